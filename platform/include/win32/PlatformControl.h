@@ -1,0 +1,25 @@
+// Settings of the platform layer that have no Win32 counterpart: what the
+// operating system's control panel or the test harness decides on Windows.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "win32/Types.h"
+
+namespace YenoPlatform {
+
+// Sets the ANSI code page (CP_ACP) for the whole process, by number (932,
+// 65001, 1252, ...). Returns FALSE, leaving it unchanged, for a code page
+// iconv cannot serve. Without a call, CP_ACP follows the user's locale.
+BOOL SetAnsiCodePage(UINT codePage);
+
+// The iconv name of a code page (0 for CP_ACP); empty for one we do not know.
+std::string CodesetOfCodePage(UINT codePage);
+
+// Replaces what Sleep does (tests record the pauses instead of waiting).
+// An empty function restores the real pause. Returns the previous one.
+using SleepFunction = std::function<void(DWORD milliseconds)>;
+SleepFunction SetSleepFunction(SleepFunction function);
+
+} // namespace YenoPlatform

@@ -1,0 +1,7 @@
+// Everything the system's code uses of the Win32 interface.
+#pragma once
+
+#include "win32/Error.h"
+#include "win32/Synch.h"
+#include "win32/Text.h"
+#include "win32/Types.h"

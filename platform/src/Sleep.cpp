@@ -1,0 +1,43 @@
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "win32/PlatformControl.h"
+#include "win32/Synch.h"
+
+namespace {
+
+std::mutex& SleepMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+YenoPlatform::SleepFunction& CurrentSleep()
+{
+    static YenoPlatform::SleepFunction function;
+    return function;
+}
+
+} // namespace
+
+YenoPlatform::SleepFunction YenoPlatform::SetSleepFunction(SleepFunction function)
+{
+    std::lock_guard lock(SleepMutex());
+    std::swap(CurrentSleep(), function);
+    return function;
+}
+
+void Sleep(DWORD milliseconds)
+{
+    YenoPlatform::SleepFunction function;
+    {
+        std::lock_guard lock(SleepMutex());
+        function = CurrentSleep();
+    }
+    if (function) {
+        function(milliseconds);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <list>
+#include <memory>
+
+namespace YenoCommonNative {
+
+// One listener of a Delegate.
+template <typename R, typename A> class DelegateFuncBase
+{
+public:
+    virtual ~DelegateFuncBase() = default;
+    virtual R Run(const A& argument) = 0;
+    // True when `other` would deliver to the same target.
+    virtual bool IsSame(const std::shared_ptr<DelegateFuncBase>& other) = 0;
+};
+
+// A member function of an object that the listener does not own.
+template <typename T, typename R, typename A> class DelegateFunc : public DelegateFuncBase<R, A>
+{
+public:
+    using Member = R (T::*)(A);
+
+    DelegateFunc(Member member, T* object) : member_(member), object_(object) {}
+
+    R Run(const A& argument) override { return (object_->*member_)(argument); }
+
+    bool IsSame(const std::shared_ptr<DelegateFuncBase<R, A>>& other) override
+    {
+        auto same = std::dynamic_pointer_cast<DelegateFunc>(other);
+        return same && same->member_ == member_ && same->object_ == object_;
+    }
+
+private:
+    Member member_;
+    T* object_;
+};
+
+// A plain function with C linkage conventions, e.g. one the host made from a
+// managed delegate; it must stay valid while it is registered.
+template <typename R, typename A> class DelegateFuncS : public DelegateFuncBase<R, A>
+{
+public:
+    using Function = R (*)(A);
+
+    explicit DelegateFuncS(Function function) : function_(function) {}
+
+    R Run(const A& argument) override { return function_(argument); }
+
+    bool IsSame(const std::shared_ptr<DelegateFuncBase<R, A>>& other) override
+    {
+        auto same = std::dynamic_pointer_cast<DelegateFuncS>(other);
+        return same && same->function_ == function_;
+    }
+
+private:
+    Function function_;
+};
+
+// A list of listeners, all called in the order in which they were added.
+// There is no removal; the delegate takes no lock.
+template <typename R, typename A> class Delegate
+{
+public:
+    using Listener = std::shared_ptr<DelegateFuncBase<R, A>>;
+
+    // Adds the listener unless one already in the list is the same.
+    Delegate& operator+=(Listener listener)
+    {
+        for (auto& entry : listeners_) {
+            if (entry->IsSame(listener)) return *this;
+        }
+        listeners_.push_back(std::move(listener));
+        return *this;
+    }
+
+    // Calls every listener; one that a listener adds during the pass is
+    // called in the same pass. A listener's exception ends the pass.
+    void operator()(const A& argument)
+    {
+        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+            Listener keepAlive = *it;
+            keepAlive->Run(argument);
+        }
+    }
+
+private:
+    std::list<Listener> listeners_;
+};
+
+template <typename T, typename R, typename A>
+std::shared_ptr<DelegateFuncBase<R, A>> make_delegate_func(T* object, R (T::*member)(A))
+{
+    return std::make_shared<DelegateFunc<T, R, A>>(member, object);
+}
+
+template <typename R, typename A>
+std::shared_ptr<DelegateFuncBase<R, A>> make_delegate_funcS(R (*function)(A))
+{
+    return std::make_shared<DelegateFuncS<R, A>>(function);
+}
+
+} // namespace YenoCommonNative
