@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win32/Error.h"
+#include "win32/NativePath.h"
 #include "win32/Synch.h"
 #include "win32/Text.h"
 #include "win32/Types.h"
