@@ -41,8 +41,10 @@ constexpr MessageText messageTexts[] = {
     {ERROR_INVALID_NAME, "The file, folder or volume name is not valid.\r\n"},
     {ERROR_NEGATIVE_SEEK, "The file position would be before the start of the file.\r\n"},
     {ERROR_DIR_NOT_EMPTY, "The folder is not empty.\r\n"},
+    {ERROR_BAD_PATHNAME, "The path is not valid here.\r\n"},
     {ERROR_BUSY, "The resource is in use.\r\n"},
     {ERROR_ALREADY_EXISTS, "The name is already in use.\r\n"},
+    {ERROR_ENVVAR_NOT_FOUND, "The environment variable is not set.\r\n"},
     {ERROR_FILENAME_EXCED_RANGE, "The file name or path is too long.\r\n"},
     {ERROR_MORE_DATA, "More data are available.\r\n"},
     {ERROR_NO_MORE_ITEMS, "There are no more items.\r\n"},
@@ -53,6 +55,7 @@ constexpr MessageText messageTexts[] = {
     {ERROR_INVALID_FLAGS, "The flags are not valid.\r\n"},
     {ERROR_NO_UNICODE_TRANSLATION, "The text has characters without a Unicode mapping.\r\n"},
     {ERROR_IO_DEVICE, "The device failed to carry out the request.\r\n"},
+    {ERROR_OLD_WIN_VERSION, "The system is older than the version asked for.\r\n"},
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected.\r\n"},
     {ERROR_NOT_FOUND, "The element was not found.\r\n"},
     {ERROR_TIMEOUT, "The operation ran out of time.\r\n"},
@@ -70,6 +73,8 @@ const char* FindText(DWORD code)
     for (const auto& entry : messageTexts) {
         if (entry.code == code) return entry.text;
     }
+    // An HRESULT made from a Win32 error has that error's text.
+    if ((code & 0xFFFF0000u) == 0x80070000u) return FindText(code & 0xFFFFu);
     return nullptr;
 }
 

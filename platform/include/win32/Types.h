@@ -14,6 +14,7 @@ using LONG = std::int32_t;
 using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
+using DWORDLONG = std::uint64_t;
 using BOOL = int;
 using CHAR = char;
 using WCHAR = wchar_t;

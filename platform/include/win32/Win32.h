@@ -1,10 +1,12 @@
 // Everything the system's code uses of the Win32 interface.
 #pragma once
 
+#include "win32/Com.h"
 #include "win32/Error.h"
 #include "win32/File.h"
 #include "win32/NativePath.h"
 #include "win32/Path.h"
+#include "win32/Shell.h"
 #include "win32/Synch.h"
 #include "win32/System.h"
 #include "win32/Text.h"
