@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/Error.h"
 #include "win32/File.h"
@@ -20,16 +21,9 @@ namespace {
 class InFolder : public ::testing::Test
 {
 protected:
-    InFolder() : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder_.Path());
-        here_ = Wide(std::filesystem::current_path().string());
-    }
-    ~InFolder() override { std::filesystem::current_path(previous_); }
-
     TestSupport::TemporaryFolder folder_;
-    std::filesystem::path previous_;
-    std::wstring here_;
+    TestSupport::ScopedCurrentDirectory inFolder_{folder_.Path()};
+    std::wstring here_ = Wide(std::filesystem::current_path().string());
 };
 
 std::wstring FullPath(const std::wstring& path)
@@ -95,25 +89,8 @@ TEST_F(InFolder, CurrentDirectoryFollowsSetAndRefusesFilesAndMissingFolders)
 class TempFolder : public ::testing::Test
 {
 protected:
-    TempFolder()
-    {
-        const char* old = std::getenv("TMPDIR");
-        if (old != nullptr) saved_ = old;
-        hadValue_ = old != nullptr;
-        setenv("TMPDIR", folder_.Path().c_str(), 1);
-    }
-    ~TempFolder() override
-    {
-        if (hadValue_) {
-            setenv("TMPDIR", saved_.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
     TestSupport::TemporaryFolder folder_;
-    std::string saved_;
-    bool hadValue_ = false;
+    TestSupport::ScopedEnvironmentVariable tmpdir_{"TMPDIR", folder_.Path().string()};
 };
 
 TEST_F(TempFolder, TempPathAndUniqueNames)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/Error.h"
 #include "win32/System.h"
@@ -30,13 +32,14 @@ TEST(UserName, IsTheEffectiveUsersName)
 
 TEST(EnvironmentVariable, LengthsValueAndMissing)
 {
-    setenv("YENO_TEST_VARIABLE", "/a;;/b;", 1);
+    std::optional<TestSupport::ScopedEnvironmentVariable> variable;
+    variable.emplace("YENO_TEST_VARIABLE", "/a;;/b;");
     EXPECT_EQ(GetEnvironmentVariableW(L"YENO_TEST_VARIABLE", nullptr, 0), 8u);
     wchar_t buffer[8];
     EXPECT_EQ(GetEnvironmentVariableW(L"YENO_TEST_VARIABLE", buffer, 8), 7u);
     EXPECT_EQ(std::wstring(buffer), L"/a;;/b;");
     EXPECT_EQ(GetEnvironmentVariableW(L"YENO_TEST_VARIABLE", buffer, 7), 8u);
-    unsetenv("YENO_TEST_VARIABLE");
+    variable.reset();
     EXPECT_EQ(GetEnvironmentVariableW(L"YENO_TEST_VARIABLE", buffer, 8), 0u);
     EXPECT_EQ(GetLastError(), ERROR_ENVVAR_NOT_FOUND);
 }
