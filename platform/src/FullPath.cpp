@@ -141,6 +141,15 @@ BOOL SetCurrentDirectoryW(LPCWSTR pathName)
     return Fail(YenoPlatform::Win32ErrorFromErrno(cause), FALSE);
 }
 
+DWORD GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer)
+{
+    constexpr wchar_t roots[] = L"/\0"; // "/", its NUL, and the NUL that ends the list
+    constexpr DWORD length = 2;
+    if (buffer == nullptr || bufferLength < length + 1) return length + 1;
+    std::wmemcpy(buffer, roots, length + 1);
+    return length;
+}
+
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer)
 {
     const char* variable = std::getenv("TMPDIR");

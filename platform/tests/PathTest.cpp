@@ -126,6 +126,14 @@ TEST_F(TempFolder, TempPathAndUniqueNames)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+TEST(LogicalDrives, TheOneRoot)
+{
+    wchar_t buffer[8] = {L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(GetLogicalDriveStringsW(8, buffer), 2u);
+    EXPECT_EQ(std::wstring(buffer, 3), std::wstring(L"/\0\0", 3));
+    EXPECT_EQ(GetLogicalDriveStringsW(2, buffer), 3u);
+}
+
 TEST(ModuleFileName, IsTheTestExecutable)
 {
     wchar_t buffer[MAX_PATH];

@@ -123,6 +123,10 @@ BOOL FindClose(HANDLE findFile);
 DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart);
 DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer);
 BOOL SetCurrentDirectoryW(LPCWSTR pathName);
+// The roots of the file system, each ended by a NUL, the list by another:
+// here the one root "/". Returns the length without the last NUL, or the
+// size needed when the buffer is short.
+DWORD GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer);
 // $TMPDIR when set, else /tmp, as a full path with a trailing separator.
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer);
 // path + '/' + up to three characters of the prefix + the unique number in
