@@ -1,8 +1,7 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "CalibrationNativeLib/PathString.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "CalibrationNativeLib/TableFileError.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "YenoCommonNative/NativeString.h"
 
@@ -22,10 +21,9 @@ const std::vector<std::array<double, 7>>& RowsFromFile(const std::vector<std::ar
                                                         const std::wstring& path)
 {
     if (!HoldsEveryBaseRow(rows)) {
-        const auto message = CalibrationNativeLib::TableFileReader::Message(
-            "Tarvo7BaseReflectionRateData", CalibrationNativeLib::PathString(path).ToAnsi(),
-            ")の基準反射率の数が正しくありません");
-        throw CalibrationRuntimeException(message.c_str(), 2, __FILE__, constructorName, 35);
+        CalibrationNativeLib::ThrowTableFileError(2, "Tarvo7BaseReflectionRateData", path,
+                                                  ")の基準反射率の数が正しくありません", __FILE__,
+                                                  constructorName, 35);
     }
     return rows;
 }

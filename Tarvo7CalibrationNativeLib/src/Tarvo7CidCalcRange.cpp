@@ -1,8 +1,6 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 
-#include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "CalibrationNativeLib/PathString.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "CalibrationNativeLib/TableFileError.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 
 namespace Tarvo7CalibrationNativeLib {
@@ -25,9 +23,8 @@ std::vector<int> CheckedRange(std::vector<int> range, const std::wstring& path)
         }
     }
     if (suffix != nullptr) {
-        const auto message = CalibrationNativeLib::TableFileReader::Message(
-            "CidCalcRange", CalibrationNativeLib::PathString(path).ToAnsi(), suffix);
-        throw CalibrationRuntimeException(message.c_str(), 2, __FILE__, constructorName, __LINE__);
+        CalibrationNativeLib::ThrowTableFileError(2, "CidCalcRange", path, suffix, __FILE__,
+                                                  constructorName, __LINE__);
     }
     return range;
 }
@@ -43,7 +40,7 @@ Tarvo7CidCalcRange::Tarvo7CidCalcRange(const std::wstring& path)
 
 Tarvo7CidCalcRange::Tarvo7CidCalcRange(const Tarvo7CidCalcRange& other) = default;
 
-int Tarvo7CidCalcRange::GetCalcRange(int wave, int dot, int nozzle)
+int Tarvo7CidCalcRange::GetCalcRange(int wave, int dot, int nozzle) const
 {
     return cidCalcRange_[nozzle * 3 + dot + (wave == 4 ? 36 : 0)] + 1;
 }

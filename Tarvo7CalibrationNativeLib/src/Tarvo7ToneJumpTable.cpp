@@ -1,8 +1,7 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 
-#include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/ParseList.h"
-#include "CalibrationNativeLib/PathString.h"
+#include "CalibrationNativeLib/TableFileError.h"
 #include "CalibrationNativeLib/TableFileReader.h"
 
 namespace Tarvo7CalibrationNativeLib {
@@ -12,12 +11,14 @@ namespace {
 constexpr const char* constructorName =
     "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::Tarvo7ToneJumpTable";
 
+constexpr const char* limitsSuffix = ")の微分値が正しくありません";
+constexpr const char* startToneSuffix = ")の修正開始階調の指定が正しくありません";
+
+// Every error of the tone-jump file is code 1, content errors included.
 [[noreturn]] void ThrowFileError(const std::wstring& path, const char* suffix, const char* function,
                                  int line)
 {
-    const auto message = CalibrationNativeLib::TableFileReader::Message(
-        "ToneJump", CalibrationNativeLib::PathString(path).ToAnsi(), suffix);
-    throw CalibrationRuntimeException(message.c_str(), 1, __FILE__, function, line);
+    CalibrationNativeLib::ThrowTableFileError(1, "ToneJump", path, suffix, __FILE__, function, line);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last)
@@ -44,19 +45,19 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
 
     std::vector<double> limits;
     if (!CalibrationNativeLib::ParseDoubleList(JoinLines(lines, 0, 3), limits)) {
-        ThrowFileError(path, ")の微分値が正しくありません", constructorName, 41);
+        ThrowFileError(path, limitsSuffix, constructorName, 41);
     }
     for (std::size_t i = 0; i < differential_.size(); ++i) differential_[i] = limits[i];
 
     std::vector<int> tones;
     if (!CalibrationNativeLib::ParseIntList(JoinLines(lines, 4, 15), tones)) {
-        ThrowFileError(path, ")の修正開始階調の指定が正しくありません", constructorName, 61);
+        ThrowFileError(path, startToneSuffix, constructorName, 61);
     }
     // A start tone above 255 would test and rebuild the curve beyond its
     // 256 tones; such a file is refused like any other bad start tone.
     for (std::size_t i = 0; i < correctionStartTone_.size(); ++i) {
         if (tones[i] > 255) {
-            ThrowFileError(path, ")の修正開始階調の指定が正しくありません", constructorName, __LINE__);
+            ThrowFileError(path, startToneSuffix, constructorName, __LINE__);
         }
         correctionStartTone_[i] = tones[i];
     }
@@ -64,16 +65,19 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
 
 std::vector<std::string> Tarvo7ToneJumpTable::ReadParameter(const std::wstring& path)
 {
+    constexpr const char* function = "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter";
     std::vector<std::string> lines;
-    // A line of separators only comes back empty: it counts as a line and
-    // then fails to parse, so the file is refused with its own messages.
     const auto result = CalibrationNativeLib::TableFileReader::Read(path, [&lines](const std::string& line) {
         lines.push_back(line);
         return true;
     });
     if (result == CalibrationNativeLib::TableFileReader::Result::CannotRead) {
-        ThrowFileError(path, ")のオープンに失敗しました",
-                       "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter", 104);
+        ThrowFileError(path, ")のオープンに失敗しました", function, 104);
+    }
+    // A line of commas and blanks holds no value: it is refused as a bad
+    // value of the part of the file it stands in, limits or start tones.
+    if (result == CalibrationNativeLib::TableFileReader::Result::SeparatorsOnly) {
+        ThrowFileError(path, lines.size() < 4 ? limitsSuffix : startToneSuffix, function, __LINE__);
     }
     return lines;
 }

@@ -1,8 +1,6 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 
-#include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "CalibrationNativeLib/PathString.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "CalibrationNativeLib/TableFileError.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 
 namespace Tarvo7CalibrationNativeLib {
@@ -13,13 +11,10 @@ std::vector<std::array<double, 36>> RowsFromFile(const std::wstring& path)
 {
     auto rows = CalibrationNativeLib::WeightTable::ReadWeightTableFile(path);
     if (rows.size() != static_cast<std::size_t>(Tarvo7ModelDimensions::NozzleCount)) {
-        const auto message = CalibrationNativeLib::TableFileReader::Message(
-            "WeightTable", CalibrationNativeLib::PathString(path).ToAnsi(),
-            ")に含まれているパラメータの個数が正しくありません");
         // Code 1, as for the tone-jump file, although the file did open.
-        throw CalibrationRuntimeException(message.c_str(), 1, __FILE__,
-                                          "Tarvo7CalibrationNativeLib::Tarvo7WeightTable::Tarvo7WeightTable",
-                                          47);
+        CalibrationNativeLib::ThrowTableFileError(
+            1, "WeightTable", path, ")に含まれているパラメータの個数が正しくありません", __FILE__,
+            "Tarvo7CalibrationNativeLib::Tarvo7WeightTable::Tarvo7WeightTable", 47);
     }
     return rows;
 }
@@ -30,7 +25,7 @@ Tarvo7WeightTable::Tarvo7WeightTable() : weightTable_(DefaultWeightTable()) {}
 
 Tarvo7WeightTable::Tarvo7WeightTable(const std::wstring& path) : weightTable_(RowsFromFile(path)) {}
 
-std::vector<std::array<double, 36>> Tarvo7WeightTable::Weight() const { return weightTable_.Weight(); }
+std::vector<std::array<double, 36>> Tarvo7WeightTable::Weight() const { return weightTable_.weight_; }
 
 std::vector<std::array<double, 36>> Tarvo7WeightTable::DefaultWeightTable()
 {

@@ -20,7 +20,7 @@ public:
 
     // The number of tones 0 .. last that the fit uses (0 for an entry of -1).
     // Any wave other than 4 reads the wave-0 block.
-    int GetCalcRange(int wave, int dot, int nozzle) override;
+    int GetCalcRange(int wave, int dot, int nozzle) const override;
 
     static std::vector<int> DefaultCidCalcRange();
 };
