@@ -4,6 +4,8 @@
 
 namespace CalibrationNativeLib {
 
+ChartInfo::ChartInfo(std::vector<PatchInfo> patchInfo) : patchInfo_(std::move(patchInfo)) {}
+
 std::vector<std::pair<int, int>> ChartInfo::SelectPatchInfo(int head, int wave, int nozzle,
                                                             int dot) const
 {

@@ -108,14 +108,14 @@ TEST(ChartInfo, SelectPatchInfoOrdersByDuty)
         p.duty = duty;
         return p;
     };
-    ChartInfo chart;
-    chart.patchInfo_ = {patch(0, 0, 0, 0, 255), patch(0, 0, 0, 1, 42), patch(0, 0, 0, 0, 84),
+    const ChartInfo chart({patch(0, 0, 0, 0, 255), patch(0, 0, 0, 1, 42), patch(0, 0, 0, 0, 84),
                         patch(1, 0, 0, 0, 42),  patch(0, 4, 0, 0, 42), patch(0, 0, 1, 0, 42),
-                        patch(0, 0, 0, 0, 42),  patch(0, 0, 0, 0, 169)};
+                        patch(0, 0, 0, 0, 42),  patch(0, 0, 0, 0, 169)});
     EXPECT_EQ(chart.SelectPatchInfo(0, 0, 0, 0),
               (std::vector<std::pair<int, int>>{{6, 42}, {2, 84}, {7, 169}, {0, 255}}));
     EXPECT_EQ(chart.SelectPatchInfo(0, 0, 1, 0), (std::vector<std::pair<int, int>>{{1, 42}}));
     EXPECT_TRUE(chart.SelectPatchInfo(2, 0, 0, 0).empty());
+    EXPECT_EQ(chart.GetPatchInfo().size(), 8u);
     EXPECT_EQ(P{}.reflectionRate, 0.0);
 }
 

@@ -7,17 +7,20 @@
 
 namespace CalibrationNativeLib {
 
-// The chart information in the form the calculation uses: the patch fields
-// of the chart form without the target L*a*b*.
+// The chart information as the calculation uses it: the patch records
+// without the target L*a*b*.
 class ChartInfo
 {
 public:
+    // The selectors are plain numbers: head 0..2, wave 0, 2 or 4, dot 0..2,
+    // nozzle 0..11, and the ink code of the nozzle row.
     enum Head : std::int32_t {};
     enum Wave : std::int32_t {};
     enum Dot : std::int32_t {};
     enum Nozzle : std::int32_t {};
     enum Ink : std::int32_t {};
 
+    // 32 bytes: the leading fields of the chart layer's 48-byte entry.
     struct PatchInfo
     {
         Head head;
@@ -29,16 +32,29 @@ public:
         double reflectionRate = 0.0;
     };
 
-    // (index into patchInfo_, duty) of every entry of this head, wave,
-    // nozzle and dot, by ascending duty (equal duties in no set order).
+    ChartInfo() = default;
+    explicit ChartInfo(std::vector<PatchInfo> patchInfo);
+
+    // (index, duty) of every entry of that head, wave, nozzle and dot, in
+    // ascending duty.
     std::vector<std::pair<int, int>> SelectPatchInfo(int head, int wave, int nozzle, int dot) const;
 
+    const std::vector<PatchInfo>& GetPatchInfo() const { return patchInfo_; }
+
+protected:
     std::vector<PatchInfo> patchInfo_;
 };
 
-// The chart form's first 32 bytes, field for field.
 static_assert(sizeof(ChartInfo::PatchInfo) == 32);
+static_assert(offsetof(ChartInfo::PatchInfo, head) == 0);
+static_assert(offsetof(ChartInfo::PatchInfo, wave) == 4);
+static_assert(offsetof(ChartInfo::PatchInfo, dot) == 8);
+static_assert(offsetof(ChartInfo::PatchInfo, nozzle) == 12);
+static_assert(offsetof(ChartInfo::PatchInfo, ink) == 16);
 static_assert(offsetof(ChartInfo::PatchInfo, duty) == 20);
 static_assert(offsetof(ChartInfo::PatchInfo, reflectionRate) == 24);
+static_assert(sizeof(ChartInfo::Head) == 4 && sizeof(ChartInfo::Wave) == 4 &&
+              sizeof(ChartInfo::Dot) == 4 && sizeof(ChartInfo::Nozzle) == 4 &&
+              sizeof(ChartInfo::Ink) == 4);
 
 } // namespace CalibrationNativeLib
