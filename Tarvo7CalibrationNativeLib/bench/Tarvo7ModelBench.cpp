@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "../tests/ModelChart.h"
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
@@ -8,7 +9,6 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "../tests/ModelChart.h"
 
 using namespace Tarvo7CalibrationNativeLib;
 
@@ -25,10 +25,14 @@ void WholeCalculation(benchmark::State& state)
     const Tarvo7ToneJumpTable toneJump;
     // Head 0 prints a little darker than the base rows, so that every
     // curve has something to correct.
-    const auto measurement = TestData::ChartPrinter(weights, ModelTest::BaseResponse([](const TestData::PatchKind& k, int) {
-                                                        return k.head == 0 ? 0.95 : 1.0;
-                                                    })).Measure();
-    const Tarvo7ReflectionRateData::Sheets sheets = {measurement.SheetSpectra(0), measurement.SheetSpectra(1)};
+    const auto measurement =
+        TestData::ChartPrinter(weights,
+                               ModelTest::BaseResponse([](const TestData::PatchKind& k, int) {
+                                   return k.head == 0 ? 0.95 : 1.0;
+                               }))
+            .Measure();
+    const Tarvo7ReflectionRateData::Sheets sheets = {measurement.SheetSpectra(0),
+                                                     measurement.SheetSpectra(1)};
     const auto chartPatches = ModelTest::ChartPatches();
     for (auto _ : state) {
         auto patches = chartPatches;

@@ -19,7 +19,8 @@ std::vector<int> CheckedRange(std::vector<int> range, const std::wstring& path)
         suffix = ")の数が正しくありません";
     } else {
         for (int value : range) {
-            if (value < -1 || value > Tarvo7ModelDimensions::ToneCount - 1) suffix = ")の指定が正しくありません";
+            if (value < -1 || value > Tarvo7ModelDimensions::ToneCount - 1)
+                suffix = ")の指定が正しくありません";
         }
     }
     if (suffix != nullptr) {
@@ -50,29 +51,29 @@ std::vector<int> Tarvo7CidCalcRange::DefaultCidCalcRange()
     // The last tone of the fit: wave 0 by nozzle and dot, then wave 4.
     return {
         255, 169, 126, // wave 0, nozzle 0
-        169, 42, 42, // wave 0, nozzle 1
-        255, 169, 84, // wave 0, nozzle 2
-        255, 126, 84, // wave 0, nozzle 3
-        169, 42, 42, // wave 0, nozzle 4
-        126, 42, 42, // wave 0, nozzle 5
-        126, 42, 42, // wave 0, nozzle 6
-        255, 126, 84, // wave 0, nozzle 7
-        212, 84, 42, // wave 0, nozzle 8
-        42, 42, 42, // wave 0, nozzle 9
-        212, 84, 42, // wave 0, nozzle 10
-        212, 84, 84, // wave 0, nozzle 11
-        212, -1, 126, // wave 4, nozzle 0
-        84, -1, 42, // wave 4, nozzle 1
-        212, -1, 126, // wave 4, nozzle 2
-        126, -1, 84, // wave 4, nozzle 3
-        42, -1, 42, // wave 4, nozzle 4
-        42, -1, 42, // wave 4, nozzle 5
-        42, -1, 42, // wave 4, nozzle 6
-        126, -1, 84, // wave 4, nozzle 7
-        84, -1, 42, // wave 4, nozzle 8
-        42, -1, 42, // wave 4, nozzle 9
-        84, -1, 42, // wave 4, nozzle 10
-        126, -1, 84, // wave 4, nozzle 11
+        169, 42,  42,  // wave 0, nozzle 1
+        255, 169, 84,  // wave 0, nozzle 2
+        255, 126, 84,  // wave 0, nozzle 3
+        169, 42,  42,  // wave 0, nozzle 4
+        126, 42,  42,  // wave 0, nozzle 5
+        126, 42,  42,  // wave 0, nozzle 6
+        255, 126, 84,  // wave 0, nozzle 7
+        212, 84,  42,  // wave 0, nozzle 8
+        42,  42,  42,  // wave 0, nozzle 9
+        212, 84,  42,  // wave 0, nozzle 10
+        212, 84,  84,  // wave 0, nozzle 11
+        212, -1,  126, // wave 4, nozzle 0
+        84,  -1,  42,  // wave 4, nozzle 1
+        212, -1,  126, // wave 4, nozzle 2
+        126, -1,  84,  // wave 4, nozzle 3
+        42,  -1,  42,  // wave 4, nozzle 4
+        42,  -1,  42,  // wave 4, nozzle 5
+        42,  -1,  42,  // wave 4, nozzle 6
+        126, -1,  84,  // wave 4, nozzle 7
+        84,  -1,  42,  // wave 4, nozzle 8
+        42,  -1,  42,  // wave 4, nozzle 9
+        84,  -1,  42,  // wave 4, nozzle 10
+        126, -1,  84,  // wave 4, nozzle 11
     };
 }
 

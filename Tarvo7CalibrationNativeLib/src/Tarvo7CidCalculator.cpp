@@ -2,8 +2,8 @@
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/ColorCalibration.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "HeadCorrectionCoding.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 
 namespace Tarvo7CalibrationNativeLib {
@@ -31,20 +31,21 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
                                          const std::vector<Row>& base,
                                          const Tarvo7CidCalcRange& cidCalcRange,
                                          const Tarvo7ToneJumpTable& toneJump)
-    : measured_(measured), base_(base), cidCalcRange_(cidCalcRange), toneJump_(toneJump), cid_{},
-      headCorrection_{}
+    : measured_(measured), base_(base), cidCalcRange_(cidCalcRange),
+      toneJump_(toneJump), cid_{}, headCorrection_{}
 {
     // Rows are looked up by index below; other counts would read past them.
     if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
         base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator",
-                                          __LINE__);
+        throw CalibrationRuntimeException(
+            "Internal error.", 3, __FILE__,
+            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
     }
 
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
         for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
-            for (const auto& pair : calculatedPairs) CalculateCID(head, pair.wave, pair.dot, nozzle);
+            for (const auto& pair : calculatedPairs)
+                CalculateCID(head, pair.wave, pair.dot, nozzle);
         }
     }
 
@@ -80,9 +81,9 @@ int Tarvo7CidCalculator::CalculateCID(const Row& base, const Row& measured, int 
 }
 
 Tarvo7CidCalculator::Record& Tarvo7CidCalculator::CreateHeadCorrection(Record& record,
-                                                                      const Row& target,
-                                                                      const Row& measured,
-                                                                      int startTone) const
+                                                                       const Row& target,
+                                                                       const Row& measured,
+                                                                       int startTone) const
 {
     Row correction{};
     Row curve{};
@@ -103,7 +104,8 @@ void Tarvo7CidCalculator::CreateHeadCorrection(int head, int wave, int dot, int 
 std::vector<std::uint8_t> Tarvo7CidCalculator::GetCID() const
 {
     std::vector<std::uint8_t> cid(cid_.size());
-    for (std::size_t i = 0; i < cid_.size(); ++i) cid[i] = static_cast<std::uint8_t>(cid_[i] & 0xFF);
+    for (std::size_t i = 0; i < cid_.size(); ++i)
+        cid[i] = static_cast<std::uint8_t>(cid_[i] & 0xFF);
     return cid;
 }
 
@@ -114,7 +116,8 @@ std::vector<std::uint8_t> Tarvo7CidCalculator::GetHeadCorrection() const
     for (int half = 0; half < 2; ++half) {
         for (int j = 0; j < 12; ++j) {
             for (int s = 0; s < Dimensions::SlotCount; ++s) {
-                for (std::int8_t byte : headCorrection_[72 * half + printerNozzleOrder[j] + 12 * s]) {
+                for (std::int8_t byte :
+                     headCorrection_[72 * half + printerNozzleOrder[j] + 12 * s]) {
                     table.push_back(static_cast<std::uint8_t>(byte));
                 }
             }

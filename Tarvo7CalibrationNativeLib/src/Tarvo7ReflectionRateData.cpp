@@ -29,7 +29,8 @@ bool FitsTheModel(const Tarvo7ReflectionRateData::PatchInfo& patch)
 bool AllFitTheModel(const std::vector<Tarvo7ReflectionRateData::PatchInfo>& patches)
 {
     for (const auto& patch : patches) {
-        if (!FitsTheModel(patch)) return false;
+        if (!FitsTheModel(patch))
+            return false;
     }
     return true;
 }
@@ -37,13 +38,20 @@ bool AllFitTheModel(const std::vector<Tarvo7ReflectionRateData::PatchInfo>& patc
 int LevelOfDuty(int duty)
 {
     switch (duty) {
-    case 42: return 1;
-    case 84: return 2;
-    case 126: return 3;
-    case 169: return 4;
-    case 212: return 5;
-    case 255: return 6;
-    default: return 0;
+    case 42:
+        return 1;
+    case 84:
+        return 2;
+    case 126:
+        return 3;
+    case 169:
+        return 4;
+    case 212:
+        return 5;
+    case 255:
+        return 6;
+    default:
+        return 0;
     }
 }
 
@@ -82,7 +90,8 @@ std::vector<Tarvo7ReflectionRateData::LevelRow> Tarvo7ReflectionRateData::Estima
         "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::EstimateReflectionRate";
     constexpr std::size_t paperRows = 24;
     std::size_t patchRows = 0;
-    for (const auto& sheet : sheets) patchRows += sheet.size() > paperRows ? sheet.size() - paperRows : 0;
+    for (const auto& sheet : sheets)
+        patchRows += sheet.size() > paperRows ? sheet.size() - paperRows : 0;
     if (patches.size() < patchRows || weights.size() != Dimensions::NozzleCount ||
         coeff.size() != Dimensions::NozzleCount || !AllFitTheModel(patches)) {
         ThrowInternalError(function, __LINE__);
@@ -103,7 +112,8 @@ std::vector<Tarvo7ReflectionRateData::LevelRow> Tarvo7ReflectionRateData::Estima
     // Slot 2 (wave 0, dot 2) is not printed: estimate it from slot 1 of the
     // same head. Head 2 takes the mean of both FID values; the sum is taken
     // wide so that no pair of values can overflow it.
-    const double head2 = static_cast<double>(static_cast<std::int64_t>(fid.first) + fid.second) * 0.5;
+    const double head2 =
+        static_cast<double>(static_cast<std::int64_t>(fid.first) + fid.second) * 0.5;
     const double p[Dimensions::HeadCount] = {static_cast<double>(fid.first),
                                              static_cast<double>(fid.second), head2};
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
@@ -119,14 +129,16 @@ std::vector<Tarvo7ReflectionRateData::LevelRow>
 Tarvo7ReflectionRateData::AverageReflectionRate(const std::vector<PatchInfo>& patches)
 {
     if (!AllFitTheModel(patches)) {
-        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
-                           __LINE__);
+        ThrowInternalError(
+            "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
+            __LINE__);
     }
     std::vector<std::array<CalibrationNativeLib::RunningAverage, 7>> averages(
         Dimensions::MeasuredRowCount);
     for (const auto& patch : patches) {
         // Any wave other than 0 is filed as wave 4.
-        const int row = patch.nozzle + 12 * ((patch.wave != 0 ? 3 : 0) + 6 * patch.head + patch.dot);
+        const int row =
+            patch.nozzle + 12 * ((patch.wave != 0 ? 3 : 0) + 6 * patch.head + patch.dot);
         averages[row][LevelOfDuty(patch.duty)].Add(patch.reflectionRate);
     }
 

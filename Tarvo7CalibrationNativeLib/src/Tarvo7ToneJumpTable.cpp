@@ -18,14 +18,16 @@ constexpr const char* startToneSuffix = ")の修正開始階調の指定が正�
 [[noreturn]] void ThrowFileError(const std::wstring& path, const char* suffix, const char* function,
                                  int line)
 {
-    CalibrationNativeLib::ThrowTableFileError(1, "ToneJump", path, suffix, __FILE__, function, line);
+    CalibrationNativeLib::ThrowTableFileError(1, "ToneJump", path, suffix, __FILE__, function,
+                                              line);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last)
 {
     std::string joined;
     for (std::size_t i = first; i <= last; ++i) {
-        if (i != first) joined += ",";
+        if (i != first)
+            joined += ",";
         joined += lines[i];
     }
     return joined;
@@ -41,13 +43,15 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable()
 Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
 {
     const auto lines = ReadParameter(path);
-    if (lines.size() != 16) ThrowFileError(path, ")の個数が正しくありません", constructorName, 36);
+    if (lines.size() != 16)
+        ThrowFileError(path, ")の個数が正しくありません", constructorName, 36);
 
     std::vector<double> limits;
     if (!CalibrationNativeLib::ParseDoubleList(JoinLines(lines, 0, 3), limits)) {
         ThrowFileError(path, limitsSuffix, constructorName, 41);
     }
-    for (std::size_t i = 0; i < differential_.size(); ++i) differential_[i] = limits[i];
+    for (std::size_t i = 0; i < differential_.size(); ++i)
+        differential_[i] = limits[i];
 
     std::vector<int> tones;
     if (!CalibrationNativeLib::ParseIntList(JoinLines(lines, 4, 15), tones)) {
@@ -65,12 +69,14 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
 
 std::vector<std::string> Tarvo7ToneJumpTable::ReadParameter(const std::wstring& path)
 {
-    constexpr const char* function = "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter";
+    constexpr const char* function =
+        "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter";
     std::vector<std::string> lines;
-    const auto result = CalibrationNativeLib::TableFileReader::Read(path, [&lines](const std::string& line) {
-        lines.push_back(line);
-        return true;
-    });
+    const auto result =
+        CalibrationNativeLib::TableFileReader::Read(path, [&lines](const std::string& line) {
+            lines.push_back(line);
+            return true;
+        });
     if (result == CalibrationNativeLib::TableFileReader::Result::CannotRead) {
         ThrowFileError(path, ")のオープンに失敗しました", function, 104);
     }
@@ -87,6 +93,9 @@ std::array<int, 12> Tarvo7ToneJumpTable::DefaultCorrectionStartTone()
     return {-1, -1, -1, -1, 109, 116, 70, -1, 239, 70, 210, -1};
 }
 
-std::array<double, 4> Tarvo7ToneJumpTable::DefaultDifferential() { return {0.0, 1.6, -0.08, 0.08}; }
+std::array<double, 4> Tarvo7ToneJumpTable::DefaultDifferential()
+{
+    return {0.0, 1.6, -0.08, 0.08};
+}
 
 } // namespace Tarvo7CalibrationNativeLib

@@ -25,7 +25,10 @@ Tarvo7WeightTable::Tarvo7WeightTable() : weightTable_(DefaultWeightTable()) {}
 
 Tarvo7WeightTable::Tarvo7WeightTable(const std::wstring& path) : weightTable_(RowsFromFile(path)) {}
 
-std::vector<std::array<double, 36>> Tarvo7WeightTable::Weight() const { return weightTable_.weight_; }
+std::vector<std::array<double, 36>> Tarvo7WeightTable::Weight() const
+{
+    return weightTable_.weight_;
+}
 
 std::vector<std::array<double, 36>> Tarvo7WeightTable::DefaultWeightTable()
 {
@@ -33,7 +36,8 @@ std::vector<std::array<double, 36>> Tarvo7WeightTable::DefaultWeightTable()
     constexpr int window[12] = {23, 36, 36, 32, 36, 36, 23, 36, 36, 14, 25, 36};
     std::vector<std::array<double, 36>> rows(12);
     for (int n = 0; n < 12; ++n) {
-        for (int b = 0; b < 36; ++b) rows[n][b] = b < window[n] ? 1.0 : 0.0;
+        for (int b = 0; b < 36; ++b)
+            rows[n][b] = b < window[n] ? 1.0 : 0.0;
     }
     return rows;
 }

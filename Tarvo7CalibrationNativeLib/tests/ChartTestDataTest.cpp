@@ -4,9 +4,9 @@
 #include <set>
 #include <tuple>
 
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "TestData/ChartLayout.h"
 #include "TestData/ChartPrinter.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 
 using TestData::ChartLayout;
 using TestData::ChartPosition;
@@ -65,9 +65,12 @@ TEST(ChartTestData, StripsMatchTheChartsArrangementAndDuties)
     const int strip26[24] = {120, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
                              144, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143};
     auto shift = [](int v) {
-        if (v >= 181) v += 36;
-        if (v >= 109) v += 36;
-        if (v >= 37) v += 36;
+        if (v >= 181)
+            v += 36;
+        if (v >= 109)
+            v += 36;
+        if (v >= 37)
+            v += 36;
         return v;
     };
     struct Case
@@ -77,11 +80,13 @@ TEST(ChartTestData, StripsMatchTheChartsArrangementAndDuties)
         int evenDuty;
         int oddDuty;
     };
-    for (const Case& c : {Case{13, strip13, 255, 42}, Case{32, strip32, 255, 42}, Case{26, strip26, 212, 84}}) {
+    for (const Case& c :
+         {Case{13, strip13, 255, 42}, Case{32, strip32, 255, 42}, Case{26, strip26, 212, 84}}) {
         for (int q = 0; q < 24; ++q) {
             const auto p = ChartLayout::Position(24 * c.strip + q);
             EXPECT_EQ(PatchNumber(p), shift(c.numbers[q])) << "strip " << c.strip << " place " << q;
-            EXPECT_EQ(p.duty, q % 2 == 0 ? c.evenDuty : c.oddDuty) << "strip " << c.strip << " place " << q;
+            EXPECT_EQ(p.duty, q % 2 == 0 ? c.evenDuty : c.oddDuty)
+                << "strip " << c.strip << " place " << q;
         }
     }
 
@@ -103,12 +108,14 @@ TEST(ChartTestData, PrinterPrintsTheChosenWeightedReflectance)
     // different per head and nozzle.
     auto chosen = [&weights](const TestData::PatchKind& k, int duty) {
         double window = 0;
-        for (double w : weights[k.nozzle]) window += w;
+        for (double w : weights[k.nozzle])
+            window += w;
         return window * (1.0 - duty / 300.0) * (1.0 - 0.05 * k.head) - 0.01 * k.nozzle;
     };
     const auto chart = TestData::ChartPrinter(weights, chosen).Measure();
     for (int page = 0; page < 4; ++page) {
-        ASSERT_EQ(chart.spectrum[page].size(), static_cast<std::size_t>(ChartLayout::PageSize(page)));
+        ASSERT_EQ(chart.spectrum[page].size(),
+                  static_cast<std::size_t>(ChartLayout::PageSize(page)));
         ASSERT_EQ(chart.lab[page].size(), chart.spectrum[page].size());
     }
     for (int sheet = 0; sheet < 2; ++sheet) {
@@ -120,22 +127,27 @@ TEST(ChartTestData, PrinterPrintsTheChosenWeightedReflectance)
     }
     // Measured against the paper at its place, each patch gives what was chosen.
     const auto positions = ChartLayout::MeasuredPatchPositions();
-    const std::vector<std::vector<std::array<double, 36>>> sheets = {chart.SheetSpectra(0), chart.SheetSpectra(1)};
+    const std::vector<std::vector<std::array<double, 36>>> sheets = {chart.SheetSpectra(0),
+                                                                     chart.SheetSpectra(1)};
     std::size_t k = 0;
     for (const auto& sheet : sheets) {
         for (std::size_t j = 24; j < sheet.size(); ++j, ++k) {
             const auto p = ChartLayout::Position(positions[k]);
             double rate = 0;
-            for (int b = 0; b < 36; ++b) rate += weights[p.nozzle][b] * sheet[j][b] / sheet[j % 24][b];
-            EXPECT_NEAR(rate, chosen({p.head, p.wave, p.dot, p.nozzle}, p.duty), 2e-5) << positions[k];
+            for (int b = 0; b < 36; ++b)
+                rate += weights[p.nozzle][b] * sheet[j][b] / sheet[j % 24][b];
+            EXPECT_NEAR(rate, chosen({p.head, p.wave, p.dot, p.nozzle}, p.duty), 2e-5)
+                << positions[k];
         }
     }
     // The paper is bright and nearly neutral.
     const auto& paper = chart.lab[1][0];
     EXPECT_GT(paper[0], 90.0f);
     EXPECT_LT(std::fabs(paper[1]) + std::fabs(paper[2]), 10.0f);
-    EXPECT_THROW(TestData::ChartPrinter(weights, [](const TestData::PatchKind&, int) { return 0.0; }).Measure(),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        TestData::ChartPrinter(weights, [](const TestData::PatchKind&, int) { return 0.0; })
+            .Measure(),
+        std::invalid_argument);
 }
 
 } // namespace

@@ -34,7 +34,8 @@ inline std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchIn
 inline int LevelOfDuty(int duty)
 {
     for (int level = 0; level < 7; ++level) {
-        if (CalibrationNativeLib::ReflectionRateData::ToneLevel[level] == duty) return level;
+        if (CalibrationNativeLib::ReflectionRateData::ToneLevel[level] == duty)
+            return level;
     }
     return -1;
 }
@@ -43,11 +44,11 @@ inline int LevelOfDuty(int duty)
 // level by `factor` (1 everywhere: exactly the base rows).
 template <typename Factor> TestData::ChartPrinter::ToneResponse BaseResponse(Factor factor)
 {
-    const auto base = Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::DefaultReflectionRate();
+    const auto base =
+        Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::DefaultReflectionRate();
     return [base, factor](const TestData::PatchKind& kind, int duty) {
-        const int row =
-            Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::RowIndex(kind.wave, kind.dot,
-                                                                               kind.nozzle);
+        const int row = Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::RowIndex(
+            kind.wave, kind.dot, kind.nozzle);
         const int level = LevelOfDuty(duty);
         return base[row][level] * factor(kind, level);
     };

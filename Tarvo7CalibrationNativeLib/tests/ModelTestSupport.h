@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
+#include "ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -21,11 +22,13 @@
 #include "TestData/ChartLayout.h"
 #include "TestData/ChartPrinter.h"
 #include "YenoCommonNative/NativeString.h"
-#include "ModelChart.h"
 
 namespace ModelTest {
 
-inline std::string Ansi(const std::string& utf8) { return YenoCommonNative::NativeString::UTF8ToSJIS(utf8); }
+inline std::string Ansi(const std::string& utf8)
+{
+    return YenoCommonNative::NativeString::UTF8ToSJIS(utf8);
+}
 
 struct ExpectedError
 {
@@ -88,8 +91,8 @@ struct ModelRun
 
 // Measures the chart of `response`, estimates the rows and builds the
 // calculator (unless `calculate` is false).
-inline ModelRun RunModel(const TestData::ChartPrinter::ToneResponse& response, std::pair<int, int> fid,
-                         bool calculate = true)
+inline ModelRun RunModel(const TestData::ChartPrinter::ToneResponse& response,
+                         std::pair<int, int> fid, bool calculate = true)
 {
     using namespace Tarvo7CalibrationNativeLib;
     const auto weights = Tarvo7WeightTable().Weight();

@@ -40,7 +40,8 @@ Record Bytes(std::initializer_list<int> leading)
 {
     Record r{};
     int k = 0;
-    for (int v : leading) r[k++] = static_cast<std::int8_t>(v);
+    for (int v : leading)
+        r[k++] = static_cast<std::int8_t>(v);
     return r;
 }
 
@@ -71,7 +72,8 @@ Record Encode(HeadCorrectionCoding::Curve curve, int startTone = -1)
 template <typename F> HeadCorrectionCoding::Curve CurveOf(F f)
 {
     HeadCorrectionCoding::Curve curve{};
-    for (int t = 0; t < 256; ++t) curve[t] = f(t);
+    for (int t = 0; t < 256; ++t)
+        curve[t] = f(t);
     return curve;
 }
 
@@ -84,7 +86,8 @@ TEST(Tarvo7CidCalculator, MeasuredEqualToBaseGives128AndIdentityRecords)
         const int slot = (r / 12) % 6;
         EXPECT_EQ(cid[r], slot == 4 ? 0 : 128) << "row " << r;
     }
-    for (const auto& record : calculator.HeadCorrectionRecords()) EXPECT_EQ(record, Record{});
+    for (const auto& record : calculator.HeadCorrectionRecords())
+        EXPECT_EQ(record, Record{});
     EXPECT_EQ(calculator.GetHeadCorrection(), std::vector<std::uint8_t>(9360, 0));
 }
 
@@ -96,15 +99,18 @@ TEST(Tarvo7CidCalculator, FitRunsOverTheRangeOfTheRow)
     auto measured = MeasuredAsBase();
     for (int n : {0, 9}) {
         auto& row = measured[n];
-        for (int t = 100; t < 256; ++t) row[t] *= 0.8;
+        for (int t = 100; t < 256; ++t)
+            row[t] *= 0.8;
     }
     auto calculator = Calculator(measured);
     EXPECT_EQ(calculator.GetCID()[9], 128);
     EXPECT_LT(calculator.GetCID()[0], 128);
 
     const Tarvo7BaseReflectionRateData base;
-    EXPECT_EQ(Tarvo7CidCalculator::CalculateCID(base.ReflectionRate(0, 0, 9), measured[9], 43), 128);
-    EXPECT_LT(Tarvo7CidCalculator::CalculateCID(base.ReflectionRate(0, 0, 9), measured[9], 256), 128);
+    EXPECT_EQ(Tarvo7CidCalculator::CalculateCID(base.ReflectionRate(0, 0, 9), measured[9], 43),
+              128);
+    EXPECT_LT(Tarvo7CidCalculator::CalculateCID(base.ReflectionRate(0, 0, 9), measured[9], 256),
+              128);
     EXPECT_EQ(calculator.CalculateCID(0, 0, 0, 0), calculator.GetCID()[0]);
 }
 
@@ -112,9 +118,11 @@ TEST(Tarvo7CidCalculator, RefusesWaveFourDotOneAndRowsOfOtherCounts)
 {
     TestSupport::ScopedAnsiCodePage codePage(932);
     auto calculator = Calculator(MeasuredAsBase());
-    ModelTest::ExpectError([&] { calculator.CalculateCID(0, 4, 1, 0); },
-                           {2, "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::ReflectionRate", 153,
-                            ModelTest::Ansi("指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません")});
+    ModelTest::ExpectError(
+        [&] { calculator.CalculateCID(0, 4, 1, 0); },
+        {2, "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::ReflectionRate", 153,
+         ModelTest::Ansi(
+             "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません")});
 
     auto fewer = MeasuredAsBase();
     fewer.pop_back();
@@ -123,7 +131,10 @@ TEST(Tarvo7CidCalculator, RefusesWaveFourDotOneAndRowsOfOtherCounts)
     auto base = Tarvo7BaseReflectionRateData().ReflectionRates();
     base.pop_back();
     ModelTest::ExpectError(
-        [&] { Tarvo7CidCalculator(MeasuredAsBase(), base, Tarvo7CidCalcRange(), Tarvo7ToneJumpTable()); },
+        [&] {
+            Tarvo7CidCalculator(MeasuredAsBase(), base, Tarvo7CidCalcRange(),
+                                Tarvo7ToneJumpTable());
+        },
         ModelTest::InternalError("Tarvo7CidCalculator::Tarvo7CidCalculator"));
 }
 
@@ -158,7 +169,8 @@ TEST(HeadCorrectionCoding, CodesCurvesAsTheReaderRebuildsThem)
     const auto curve = CurveOf([](int t) { return 255.0 * std::pow(t / 255.0, 0.8); });
     const auto decoded = Decode(Encode(curve));
     for (int k = 1; k < 65; ++k) {
-        EXPECT_NEAR(decoded[k], std::trunc(curve[HeadCorrectionCoding::Knot(k)] * 16 + 0.5), 1.0) << k;
+        EXPECT_NEAR(decoded[k], std::trunc(curve[HeadCorrectionCoding::Knot(k)] * 16 + 0.5), 1.0)
+            << k;
     }
 }
 
@@ -179,14 +191,16 @@ TEST(HeadCorrectionCoding, RebuildsFromTheFirstToneJumpBelowTheStartTone)
     EXPECT_EQ(Encode(jump, 0), Encode(jump, -1)); // 0 switches the test off
     // Start tones 1 and 2 rebuild from themselves, which the tail fit refuses.
     for (int start : {1, 2, 58}) {
-        ModelTest::ExpectError([&] { Encode(jump, start); },
-                               {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
+        ModelTest::ExpectError(
+            [&] { Encode(jump, start); },
+            {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
     }
 
     // A jump at tone 40 ends the coding; so does a start tone beyond the table.
     const auto early = CurveOf([](int t) { return t + (t >= 40 ? 2.0 : 0.0); });
-    ModelTest::ExpectError([&] { Encode(early, 109); },
-                           {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
+    ModelTest::ExpectError(
+        [&] { Encode(early, 109); },
+        {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
     ModelTest::ExpectError([&] { Encode(jump, 256); },
                            ModelTest::InternalError("Tarvo7CidCalculator::CreateHeadCorrection"));
     EXPECT_NO_THROW(Encode(jump, 255));
@@ -197,9 +211,11 @@ TEST(Tarvo7CidCalculator, RecordsFollowTheCalculatorAndPrinterOrders)
     // Head 0 prints nozzle 5 of slot 0 a little darker: only record 5
     // changes, and the printer's table puts it first.
     auto measured = MeasuredAsBase();
-    for (int t = 1; t < 256; ++t) measured[5][t] *= 0.97;
+    for (int t = 1; t < 256; ++t)
+        measured[5][t] *= 0.97;
     // Head 1, slot 1, nozzle 0 (record 84) likewise.
-    for (int t = 1; t < 256; ++t) measured[84][t] *= 0.97;
+    for (int t = 1; t < 256; ++t)
+        measured[84][t] *= 0.97;
     const auto calculator = Calculator(measured);
     const auto& records = calculator.HeadCorrectionRecords();
     for (int i = 0; i < 144; ++i) {
@@ -213,7 +229,8 @@ TEST(Tarvo7CidCalculator, RecordsFollowTheCalculatorAndPrinterOrders)
     ASSERT_EQ(table.size(), 9360u);
     auto printerRecord = [&](int index) {
         Record r;
-        for (int b = 0; b < 65; ++b) r[b] = static_cast<std::int8_t>(table[65 * index + b]);
+        for (int b = 0; b < 65; ++b)
+            r[b] = static_cast<std::int8_t>(table[65 * index + b]);
         return r;
     };
     EXPECT_EQ(printerRecord(0), records[5]);

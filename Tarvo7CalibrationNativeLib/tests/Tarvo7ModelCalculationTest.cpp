@@ -14,8 +14,14 @@ using Row = Tarvo7CidCalculator::Row;
 
 namespace {
 
-int SlotOfRow(int r) { return (r / 12) % 6; }
-int HeadOfRow(int r) { return r / 72; }
+int SlotOfRow(int r)
+{
+    return (r / 12) % 6;
+}
+int HeadOfRow(int r)
+{
+    return r / 72;
+}
 
 // The smoothed curve from the corrected head's row onto head 2's, as the
 // head correction computes it before any rebuild.
@@ -36,24 +42,28 @@ int FirstToneJump(const Row& curve, int n)
     for (int i = 2; i < n; ++i) {
         const double d1 = curve[i] - curve[i - 1];
         const double d2 = (curve[i] - 2 * curve[i - 1]) + curve[i - 2];
-        if (d1 < limits[0] || d1 > limits[1] || d2 < limits[2] || d2 > limits[3]) return i;
+        if (d1 < limits[0] || d1 > limits[1] || d2 < limits[2] || d2 > limits[3])
+            return i;
     }
     return n;
 }
 
 // Head 0 prints one (dot, nozzle) of wave 0 with `factor` per tone level,
 // everything else as the base rows.
-TestData::ChartPrinter::ToneResponse HeadZeroDiffers(int dot, int nozzle, std::array<double, 7> factor)
+TestData::ChartPrinter::ToneResponse HeadZeroDiffers(int dot, int nozzle,
+                                                     std::array<double, 7> factor)
 {
     return BaseResponse([=](const TestData::PatchKind& k, int level) {
-        return k.head == 0 && k.wave == 0 && k.dot == dot && k.nozzle == nozzle ? factor[level] : 1.0;
+        return k.head == 0 && k.wave == 0 && k.dot == dot && k.nozzle == nozzle ? factor[level]
+                                                                                : 1.0;
     });
 }
 
 Record Encoded(Row curve, int startTone)
 {
     Record record{};
-    return HeadCorrectionCoding::Encode(record, curve, startTone, Tarvo7ToneJumpTable::DefaultDifferential());
+    return HeadCorrectionCoding::Encode(record, curve, startTone,
+                                        Tarvo7ToneJumpTable::DefaultDifferential());
 }
 
 TEST(Tarvo7ModelCalculation, PrinterOfTheBaseRowsGives128AndIdentityRecords)
@@ -64,7 +74,8 @@ TEST(Tarvo7ModelCalculation, PrinterOfTheBaseRowsGives128AndIdentityRecords)
     const auto base = Tarvo7BaseReflectionRateData::DefaultReflectionRate();
     for (const auto& p : run.patches) {
         const double expected =
-            base[Tarvo7BaseReflectionRateData::RowIndex(p.wave, p.dot, p.nozzle)][ModelTest::LevelOfDuty(p.duty)];
+            base[Tarvo7BaseReflectionRateData::RowIndex(p.wave, p.dot, p.nozzle)]
+                [ModelTest::LevelOfDuty(p.duty)];
         EXPECT_NEAR(p.reflectionRate, expected, 1e-5 * expected);
     }
 
@@ -78,7 +89,8 @@ TEST(Tarvo7ModelCalculation, PrinterOfTheBaseRowsGives128AndIdentityRecords)
         }
     }
     // Heads 0 and 1 print as head 2 and have the same FID: no correction.
-    for (const auto& record : run.calculator->HeadCorrectionRecords()) EXPECT_EQ(record, Record{});
+    for (const auto& record : run.calculator->HeadCorrectionRecords())
+        EXPECT_EQ(record, Record{});
 }
 
 TEST(Tarvo7ModelCalculation, EachHeadsFidEntersOnlyItsEstimatedRows)
@@ -107,7 +119,8 @@ TEST(Tarvo7ModelCalculation, DarkerHeadGivesCidBelow128)
     const auto cid = run.calculator->GetCID();
     for (int r = 0; r < 216; ++r) {
         const int slot = SlotOfRow(r);
-        if (slot == 4) continue;
+        if (slot == 4)
+            continue;
         if (HeadOfRow(r) == 0) {
             EXPECT_LT(cid[r], 128) << r;
         } else if (slot != 2) {
@@ -120,7 +133,8 @@ TEST(Tarvo7ModelCalculation, DarkerHeadGivesCidBelow128)
             EXPECT_NE(records[i], Record{}) << i;
         }
     }
-    for (int i = 72; i < 144; ++i) EXPECT_EQ(records[i], Record{}) << i;
+    for (int i = 72; i < 144; ++i)
+        EXPECT_EQ(records[i], Record{}) << i;
 }
 
 TEST(Tarvo7ModelCalculation, ToneJumpInAnEstimatedCurveIsRebuiltFromTheJump)
@@ -144,7 +158,8 @@ TEST(Tarvo7ModelCalculation, ToneJumpInAnEstimatedCurveIsRebuiltFromTheJump)
     EXPECT_NE(record, Encoded(fromStart, -1));
 
     // The measured dot-1 curve bends as well but is never tested.
-    EXPECT_EQ(run.calculator->HeadCorrectionRecords()[12 * 1 + nozzle], Encoded(HeadCurve(run, 0, 1, nozzle), -1));
+    EXPECT_EQ(run.calculator->HeadCorrectionRecords()[12 * 1 + nozzle],
+              Encoded(HeadCurve(run, 0, 1, nozzle), -1));
     EXPECT_LT(FirstToneJump(HeadCurve(run, 0, 1, nozzle), 256), 256);
 }
 
@@ -156,8 +171,11 @@ TEST(Tarvo7ModelCalculation, ToneJumpAtTone58OrBelowEndsTheCalculation)
     const auto response = HeadZeroDiffers(1, nozzle, {1, 1.2, 1, 1, 1, 1, 1});
     const auto run = RunModel(response, {10, 10}, false);
     ASSERT_LE(FirstToneJump(HeadCurve(run, 0, 2, nozzle), 70), 58);
-    ModelTest::ExpectError([&] { RunModel(response, {10, 10}); },
-                           {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
+    ModelTest::ExpectError(
+        [&] {
+            RunModel(response, {10, 10});
+        },
+        {3, "CalibrationNativeLib::ColorCalibration::ModifyTable", 0, "Internal error."});
 }
 
 } // namespace

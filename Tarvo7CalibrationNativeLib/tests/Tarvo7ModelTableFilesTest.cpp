@@ -31,18 +31,36 @@ protected:
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
+    for (const auto& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
-const std::vector<std::string> toneJumpLines = {
-    "; limits", "0.0", "1.6 ; first difference", "-0.08", "0.08", "", "; start tones",
-    "-1", "-1", "-1", "-1", "109", "116", "70", "-1", "239", "70", "210", "-1,"};
+const std::vector<std::string> toneJumpLines = {"; limits",
+                                                "0.0",
+                                                "1.6 ; first difference",
+                                                "-0.08",
+                                                "0.08",
+                                                "",
+                                                "; start tones",
+                                                "-1",
+                                                "-1",
+                                                "-1",
+                                                "-1",
+                                                "109",
+                                                "116",
+                                                "70",
+                                                "-1",
+                                                "239",
+                                                "70",
+                                                "210",
+                                                "-1,"};
 
 TEST_F(Tarvo7ModelTableFiles, ToneJumpFileHoldsFourLimitsAndTwelveStartTones)
 {
     auto lines = toneJumpLines;
-    lines[2] = "\x81\x40" "1.5\t";
+    lines[2] = "\x81\x40"
+               "1.5\t";
     lines[12] = "  100 ";
     const Tarvo7ToneJumpTable table(Write("tj.txt", Lines(lines)));
     EXPECT_EQ(table.Differential(), (std::array<double, 4>{0.0, 1.5, -0.08, 0.08}));
@@ -53,7 +71,8 @@ TEST_F(Tarvo7ModelTableFiles, ToneJumpFileHoldsFourLimitsAndTwelveStartTones)
 
 TEST_F(Tarvo7ModelTableFiles, ToneJumpFileErrorsAreCodeOne)
 {
-    const std::string constructor = "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::Tarvo7ToneJumpTable";
+    const std::string constructor =
+        "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::Tarvo7ToneJumpTable";
     const std::string reader = "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter";
     const auto message = [this](const std::string& suffix) {
         return Ansi("ToneJumpのファイル(") + Path() + Ansi(suffix);
@@ -82,8 +101,10 @@ TEST_F(Tarvo7ModelTableFiles, ToneJumpFileErrorsAreCodeOne)
         {"15 lines", without, constructor, 36, ")の個数が正しくありません"},
         {"17 lines", extra, constructor, 36, ")の個数が正しくありません"},
         {"bad limit", badLimit, constructor, 41, ")の微分値が正しくありません"},
-        {"start tone with a point", badTone, constructor, 61, ")の修正開始階調の指定が正しくありません"},
-        {"start tone above 255", highTone, constructor, 0, ")の修正開始階調の指定が正しくありません"},
+        {"start tone with a point", badTone, constructor, 61,
+         ")の修正開始階調の指定が正しくありません"},
+        {"start tone above 255", highTone, constructor, 0,
+         ")の修正開始階調の指定が正しくありません"},
         {"separators only", separators, reader, 0, ")の修正開始階調の指定が正しくありません"},
     };
     for (const auto& c : cases) {
@@ -100,9 +121,11 @@ TEST_F(Tarvo7ModelTableFiles, ToneJumpFileErrorsAreCodeOne)
 TEST_F(Tarvo7ModelTableFiles, WeightFileMustHoldTwelveRows)
 {
     std::ostringstream row;
-    for (int b = 0; b < 36; ++b) row << (b == 0 ? "" : ",") << (b < 10 ? 1 : 0);
+    for (int b = 0; b < 36; ++b)
+        row << (b == 0 ? "" : ",") << (b < 10 ? 1 : 0);
     std::string text;
-    for (int n = 0; n < 11; ++n) text += row.str() + "\n";
+    for (int n = 0; n < 11; ++n)
+        text += row.str() + "\n";
     const auto eleven = Write("w.txt", text);
     ExpectError([&] { Tarvo7WeightTable{eleven}; },
                 {1, "Tarvo7CalibrationNativeLib::Tarvo7WeightTable::Tarvo7WeightTable", 47,
@@ -118,12 +141,14 @@ TEST_F(Tarvo7ModelTableFiles, WeightFileMustHoldTwelveRows)
 TEST_F(Tarvo7ModelTableFiles, CidRangeFileMustHold72UsableValues)
 {
     std::vector<std::string> values;
-    for (int v : Tarvo7CidCalcRange::DefaultCidCalcRange()) values.push_back(std::to_string(v));
+    for (int v : Tarvo7CidCalcRange::DefaultCidCalcRange())
+        values.push_back(std::to_string(v));
     Tarvo7CidCalcRange read(Write("r.txt", Lines(values)));
     EXPECT_EQ(read.cidCalcRange_, Tarvo7CidCalcRange::DefaultCidCalcRange());
     EXPECT_EQ(read.GetCalcRange(0, 0, 9), 43);
 
-    const std::string function = "Tarvo7CalibrationNativeLib::Tarvo7CidCalcRange::Tarvo7CidCalcRange";
+    const std::string function =
+        "Tarvo7CalibrationNativeLib::Tarvo7CidCalcRange::Tarvo7CidCalcRange";
     auto check = [&](std::vector<std::string> lines, const char* suffix) {
         const auto path = Write("r.txt", Lines(lines));
         ExpectError([&] { Tarvo7CidCalcRange{path}; },
@@ -152,18 +177,21 @@ TEST_F(Tarvo7ModelTableFiles, BaseRateFileMustHoldSixtyRows)
     for (const auto& row : Tarvo7BaseReflectionRateData::DefaultReflectionRate()) {
         std::ostringstream line;
         line.precision(17);
-        for (int i = 0; i < 7; ++i) line << (i == 0 ? "" : ", ") << row[i];
+        for (int i = 0; i < 7; ++i)
+            line << (i == 0 ? "" : ", ") << row[i];
         text += line.str() + "\n";
     }
     const Tarvo7BaseReflectionRateData read(Write("b.txt", text));
     EXPECT_EQ(read.ReflectionRates(), Tarvo7BaseReflectionRateData().ReflectionRates());
 
     const auto shorter = Write("b.txt", text.substr(0, text.rfind('\n', text.size() - 2) + 1));
-    ExpectError([&] { Tarvo7BaseReflectionRateData{shorter}; },
-                {2, "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::Tarvo7BaseReflectionRateData",
-                 35,
-                 Ansi("Tarvo7BaseReflectionRateDataのファイル(") + Path() +
-                     Ansi(")の基準反射率の数が正しくありません")});
+    ExpectError(
+        [&] { Tarvo7BaseReflectionRateData{shorter}; },
+        {2,
+         "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::Tarvo7BaseReflectionRateData",
+         35,
+         Ansi("Tarvo7BaseReflectionRateDataのファイル(") + Path() +
+             Ansi(")の基準反射率の数が正しくありません")});
 }
 
 TEST_F(Tarvo7ModelTableFiles, CoeffFileIsArrangedPerNozzle)

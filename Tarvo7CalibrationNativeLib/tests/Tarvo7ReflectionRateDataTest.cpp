@@ -31,7 +31,8 @@ Spectrum Flat(double value)
 std::vector<Spectrum> Sheet(const std::vector<Spectrum>& patchRows)
 {
     std::vector<Spectrum> sheet;
-    for (int q = 0; q < 24; ++q) sheet.push_back(Flat(0.8 + 0.001 * q));
+    for (int q = 0; q < 24; ++q)
+        sheet.push_back(Flat(0.8 + 0.001 * q));
     sheet.insert(sheet.end(), patchRows.begin(), patchRows.end());
     return sheet;
 }
@@ -39,14 +40,16 @@ std::vector<Spectrum> Sheet(const std::vector<Spectrum>& patchRows)
 Spectrum Scaled(const Spectrum& s, double factor)
 {
     Spectrum out = s;
-    for (auto& v : out) v *= factor;
+    for (auto& v : out)
+        v *= factor;
     return out;
 }
 
 struct Inputs
 {
     std::vector<Spectrum> weights = Tarvo7WeightTable().Weight();
-    std::vector<Tarvo7ReflectionEstimateCoeff::CoeffRow> coeff = Tarvo7ReflectionEstimateCoeff().ArrangedCoeff();
+    std::vector<Tarvo7ReflectionEstimateCoeff::CoeffRow> coeff =
+        Tarvo7ReflectionEstimateCoeff().ArrangedCoeff();
 };
 
 TEST(Tarvo7ReflectionRateData, WeightsEachPatchAgainstThePaperAtItsPlace)
@@ -59,8 +62,9 @@ TEST(Tarvo7ReflectionRateData, WeightsEachPatchAgainstThePaperAtItsPlace)
     const auto sheet0 = Sheet(rows0);
     const auto paper1 = Sheet({});
     const auto sheet1 = Sheet({Scaled(paper1[0], 0.5), paper1[1]});
-    std::vector<PatchInfo> patches = {Patch(0, 0, 0, 0, 42), Patch(0, 0, 0, 1, 42), Patch(0, 0, 0, 9, 42),
-                                      Patch(1, 0, 0, 0, 84), Patch(1, 0, 0, 9, 84)};
+    std::vector<PatchInfo> patches = {Patch(0, 0, 0, 0, 42), Patch(0, 0, 0, 1, 42),
+                                      Patch(0, 0, 0, 9, 42), Patch(1, 0, 0, 0, 84),
+                                      Patch(1, 0, 0, 9, 84)};
     Tarvo7ReflectionRateData::EstimateReflectionRate(patches, {sheet0, sheet1}, in.weights, {0, 0},
                                                      in.coeff);
     EXPECT_DOUBLE_EQ(patches[0].reflectionRate, 23.0); // nozzle 0: window of 23 bands
@@ -73,18 +77,19 @@ TEST(Tarvo7ReflectionRateData, WeightsEachPatchAgainstThePaperAtItsPlace)
 TEST(Tarvo7ReflectionRateData, AveragesPerRowAndToneLevel)
 {
     const std::vector<PatchInfo> patches = {
-        Patch(0, 0, 0, 3, 84, 10.0), Patch(0, 0, 0, 3, 84, 14.0), // one kind twice: mean
-        Patch(1, 4, 2, 5, 255, 7.0),                              // row 5 + 12 * (5 + 6)
-        Patch(2, 2, 0, 0, 42, 9.0),                               // wave 2 is filed as wave 4
-        Patch(0, 0, 1, 0, 100, 99.0),                             // duty 100: level 0, no trace
-        Patch(0, 0, 1, 0, 0, 98.0),                               // paper duty: level 0 too
+        Patch(0, 0, 0, 3, 84, 10.0),  Patch(0, 0, 0, 3, 84, 14.0), // one kind twice: mean
+        Patch(1, 4, 2, 5, 255, 7.0),                               // row 5 + 12 * (5 + 6)
+        Patch(2, 2, 0, 0, 42, 9.0),                                // wave 2 is filed as wave 4
+        Patch(0, 0, 1, 0, 100, 99.0),                              // duty 100: level 0, no trace
+        Patch(0, 0, 1, 0, 0, 98.0),                                // paper duty: level 0 too
     };
     const auto rows = Tarvo7ReflectionRateData::AverageReflectionRate(patches);
     ASSERT_EQ(rows.size(), 216u);
     EXPECT_EQ(rows[3][2], 12.0);
     EXPECT_EQ(rows[137][6], 7.0);
     EXPECT_EQ(rows[180][1], 9.0);
-    for (const auto& row : rows) EXPECT_EQ(row[0], 36.0);
+    for (const auto& row : rows)
+        EXPECT_EQ(row[0], 36.0);
     EXPECT_EQ(rows[12], (std::array<double, 7>{36.0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rows[48], (std::array<double, 7>{36.0, 0, 0, 0, 0, 0, 0}));
 }
@@ -97,7 +102,8 @@ TEST(Tarvo7ReflectionRateData, EstimatesSlotTwoFromSlotOneWithTheHeadsFid)
     for (int head = 0; head < 3; ++head)
         for (int n = 0; n < 12; ++n)
             for (int level = 1; level < 7; ++level)
-                patches.push_back(Patch(head, 0, 1, n, CalibrationNativeLib::ReflectionRateData::ToneLevel[level],
+                patches.push_back(Patch(head, 0, 1, n,
+                                        CalibrationNativeLib::ReflectionRateData::ToneLevel[level],
                                         level));
     struct Case
     {
@@ -107,7 +113,8 @@ TEST(Tarvo7ReflectionRateData, EstimatesSlotTwoFromSlotOneWithTheHeadsFid)
     const Case cases[] = {{{50, -50}, {1.0, 0.0, 0.5}}, {{3, 4}, {0.53, 0.54, 0.535}}};
     for (const auto& c : cases) {
         auto records = patches;
-        const auto rows = Tarvo7ReflectionRateData::EstimateReflectionRate(records, {}, in.weights, c.fid, in.coeff);
+        const auto rows = Tarvo7ReflectionRateData::EstimateReflectionRate(records, {}, in.weights,
+                                                                           c.fid, in.coeff);
         for (int head = 0; head < 3; ++head) {
             for (int n = 0; n < 12; ++n) {
                 const auto& estimated = rows[n + 12 * (2 + 6 * head)];
@@ -123,7 +130,8 @@ TEST(Tarvo7ReflectionRateData, EstimatesSlotTwoFromSlotOneWithTheHeadsFid)
     }
     // With t = 1 the factor is a + b, with t = 0 it is b alone: exact values.
     auto records = patches;
-    const auto rows = Tarvo7ReflectionRateData::EstimateReflectionRate(records, {}, in.weights, {50, -50}, in.coeff);
+    const auto rows = Tarvo7ReflectionRateData::EstimateReflectionRate(records, {}, in.weights,
+                                                                       {50, -50}, in.coeff);
     EXPECT_EQ(rows[24 + 4][6], (-0.2921 + 0.9284) * 6);
     EXPECT_EQ(rows[96 + 4][6], 0.9284 * 6);
 }
@@ -150,7 +158,10 @@ TEST(Tarvo7ReflectionRateData, RefusesInputsThatDoNotFit)
         {"nozzle -1", {good[0], Patch(0, 0, 0, -1, 42)}, in.weights, in.coeff},
         {"head 3", {good[0], Patch(3, 0, 0, 0, 42)}, in.weights, in.coeff},
         {"dot 3", {good[0], Patch(0, 0, 3, 0, 42)}, in.weights, in.coeff},
-        {"record beyond the sheets out of range", {good[0], good[1], Patch(0, 0, 0, 12, 42)}, in.weights, in.coeff},
+        {"record beyond the sheets out of range",
+         {good[0], good[1], Patch(0, 0, 0, 12, 42)},
+         in.weights,
+         in.coeff},
         {"11 weight rows", good, fewerWeights, in.coeff},
         {"11 coefficient rows", good, in.weights, fewerCoeff},
     };
@@ -159,11 +170,12 @@ TEST(Tarvo7ReflectionRateData, RefusesInputsThatDoNotFit)
         auto patches = c.patches;
         ModelTest::ExpectError(
             [&] {
-                Tarvo7ReflectionRateData::EstimateReflectionRate(patches, {sheet, {}}, c.weights, {0, 0},
-                                                                 c.coeff);
+                Tarvo7ReflectionRateData::EstimateReflectionRate(patches, {sheet, {}}, c.weights,
+                                                                 {0, 0}, c.coeff);
             },
             ModelTest::InternalError("Tarvo7ReflectionRateData::EstimateReflectionRate"));
-        for (const auto& p : patches) EXPECT_EQ(p.reflectionRate, 0.0); // nothing changed
+        for (const auto& p : patches)
+            EXPECT_EQ(p.reflectionRate, 0.0); // nothing changed
     }
     ModelTest::ExpectError(
         [] { Tarvo7ReflectionRateData::AverageReflectionRate({Patch(0, 0, 0, 12, 42)}); },

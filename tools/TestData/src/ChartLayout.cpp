@@ -12,17 +12,22 @@ constexpr int inkOfNozzle[12] = {9, 0, 5, 10, 7, 3, 11, 12, 4, 2, 1, 8};
 // Tone pairs (even column, odd column) of the six strips of a group. The
 // pages of heads 0 and 1 start a group with 42 and 255; the head-2 pages run
 // the pairs the other way round.
-constexpr int groupDuty[6][2] = {{42, 255}, {212, 84}, {126, 169}, {126, 169}, {212, 84}, {42, 255}};
+constexpr int groupDuty[6][2] = {{42, 255},  {212, 84}, {126, 169},
+                                 {126, 169}, {212, 84}, {42, 255}};
 
 } // namespace
 
 int ChartLayout::PageBegin(int page)
 {
-    if (page < 0 || page > PageCount) throw std::out_of_range("chart page");
+    if (page < 0 || page > PageCount)
+        throw std::out_of_range("chart page");
     return pageBegin[page];
 }
 
-int ChartLayout::PageSize(int page) { return PageBegin(page + 1) - PageBegin(page); }
+int ChartLayout::PageSize(int page)
+{
+    return PageBegin(page + 1) - PageBegin(page);
+}
 
 std::vector<int> ChartLayout::MeasuredPatchPositions()
 {
@@ -30,16 +35,19 @@ std::vector<int> ChartLayout::MeasuredPatchPositions()
     positions.reserve(864);
     for (int page = 0; page < PageCount; ++page) {
         const int first = PageBegin(page) + (page % 2 == 1 ? StripLength : 0);
-        for (int i = first; i < PageBegin(page + 1); ++i) positions.push_back(i);
+        for (int i = first; i < PageBegin(page + 1); ++i)
+            positions.push_back(i);
     }
     return positions;
 }
 
 ChartPosition ChartLayout::Position(int index)
 {
-    if (index < 0 || index >= PositionCount) throw std::out_of_range("chart position");
+    if (index < 0 || index >= PositionCount)
+        throw std::out_of_range("chart position");
     int page = 0;
-    while (index >= pageBegin[page + 1]) ++page;
+    while (index >= pageBegin[page + 1])
+        ++page;
 
     const int local = index - pageBegin[page];
     const int strip = local / StripLength;

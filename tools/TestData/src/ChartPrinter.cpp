@@ -67,20 +67,24 @@ ChartPrinter::Spectrum RelativeReflectance(const ChartPrinter::Spectrum& weights
             f += e;
             slope -= absorption[b] * e;
         }
-        if (slope == 0.0) throw std::invalid_argument("nozzle without band weights");
+        if (slope == 0.0)
+            throw std::invalid_argument("nozzle without band weights");
         const double step = f / slope;
         c -= step;
-        if (std::fabs(step) <= 1e-15 * (1.0 + std::fabs(c))) break;
+        if (std::fabs(step) <= 1e-15 * (1.0 + std::fabs(c)))
+            break;
     }
     ChartPrinter::Spectrum ratio{};
-    for (int b = 0; b < ChartPrinter::BandCount; ++b) ratio[b] = std::exp(-c * absorption[b]);
+    for (int b = 0; b < ChartPrinter::BandCount; ++b)
+        ratio[b] = std::exp(-c * absorption[b]);
     return ratio;
 }
 
 template <std::size_t N> std::array<float, N> ToFloat(const std::array<double, N>& values)
 {
     std::array<float, N> out{};
-    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<float>(values[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = static_cast<float>(values[i]);
     return out;
 }
 
@@ -89,7 +93,8 @@ template <std::size_t N> std::array<float, N> ToFloat(const std::array<double, N
 ChartPrinter::ChartPrinter(std::vector<Spectrum> weights, ToneResponse response)
     : weights_(std::move(weights)), response_(std::move(response))
 {
-    if (weights_.size() != 12) throw std::invalid_argument("one weight row per nozzle");
+    if (weights_.size() != 12)
+        throw std::invalid_argument("one weight row per nozzle");
 }
 
 ChartPrinter::Spectrum ChartPrinter::PaperSpectrum(int sheet, int stripPosition)
@@ -111,11 +116,13 @@ ChartPrinter::Spectrum ChartPrinter::PaperSpectrum(int sheet, int stripPosition)
 ChartPrinter::Spectrum ChartPrinter::PatchSpectrum(int sheet, int stripPosition,
                                                    const PatchKind& kind, int duty) const
 {
-    if (kind.nozzle < 0 || kind.nozzle >= 12) throw std::out_of_range("nozzle");
+    if (kind.nozzle < 0 || kind.nozzle >= 12)
+        throw std::out_of_range("nozzle");
     const auto ratio = RelativeReflectance(weights_[kind.nozzle], AbsorptionProfile(kind.nozzle),
                                            response_(kind, duty));
     auto spectrum = PaperSpectrum(sheet, stripPosition);
-    for (int b = 0; b < BandCount; ++b) spectrum[b] *= ratio[b];
+    for (int b = 0; b < BandCount; ++b)
+        spectrum[b] *= ratio[b];
     return spectrum;
 }
 
@@ -132,11 +139,11 @@ ChartMeasurement ChartPrinter::Measure() const
             const auto position = ChartLayout::Position(begin + i);
             const int stripPosition = i % ChartLayout::StripLength;
             const Spectrum spectrum =
-                position.paper ? PaperSpectrum(sheet, stripPosition)
-                               : PatchSpectrum(sheet, stripPosition,
-                                               {position.head, position.wave, position.dot,
-                                                position.nozzle},
-                                               position.duty);
+                position.paper
+                    ? PaperSpectrum(sheet, stripPosition)
+                    : PatchSpectrum(sheet, stripPosition,
+                                    {position.head, position.wave, position.dot, position.nozzle},
+                                    position.duty);
             m.spectrum[page].push_back(ToFloat(spectrum));
             m.lab[page].push_back(ToFloat(Colorimetry::SpectrumToLab(spectrum)));
         }
