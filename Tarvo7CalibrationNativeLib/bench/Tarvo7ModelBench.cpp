@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "../tests/ModelChart.h"
+#include "TestData/ModelChart.h"
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "ModelChart.h"
+#include "TestData/ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
