@@ -52,17 +52,24 @@ class InTemporaryFolder : public ::testing::Test
 protected:
     TestSupport::TemporaryFolder folder_;
     TestSupport::ScopedEnvironmentVariable tmpdir_{"TMPDIR", folder_.Path().string()};
-    std::wstring prefix_ = Wide(folder_.Path().string()) + L"/QMV";
+
+    // Two names from `make`: different, in the folder, "QMV...TMP".
+    std::vector<std::wstring> TwoNames(std::wstring (*make)()) const
+    {
+        const std::vector<std::wstring> names = {make(), make()};
+        EXPECT_NE(names[0], names[1]);
+        const std::wstring prefix = Wide(folder_.Path().string()) + L"/QMV";
+        for (const auto& name : names) {
+            EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+            EXPECT_EQ(name.substr(name.size() - 4), L".TMP");
+        }
+        return names;
+    }
 };
 
 TEST_F(InTemporaryFolder, TemporaryFileNamesAreNewFiles)
 {
-    const std::wstring first = Win32Native::TemporaryFileName();
-    const std::wstring second = Win32Native::TemporaryFileName();
-    EXPECT_NE(first, second);
-    for (const auto& name : {first, second}) {
-        EXPECT_EQ(name.rfind(prefix_, 0), 0u) << name;
-        EXPECT_EQ(name.substr(name.size() - 4), L".TMP");
+    for (const auto& name : TwoNames(Win32Native::TemporaryFileName)) {
         EXPECT_TRUE(PathFileExistsW(name.c_str()));
         EXPECT_FALSE(PathIsDirectoryW(name.c_str()));
     }
@@ -70,12 +77,7 @@ TEST_F(InTemporaryFolder, TemporaryFileNamesAreNewFiles)
 
 TEST_F(InTemporaryFolder, TemporaryDirectoryIsANewFolderAndNoFile)
 {
-    const std::wstring first = Win32Native::TemporaryDirectory();
-    const std::wstring second = Win32Native::TemporaryDirectory();
-    EXPECT_NE(first, second);
-    for (const auto& name : {first, second}) {
-        EXPECT_EQ(name.rfind(prefix_, 0), 0u) << name;
-        EXPECT_EQ(name.substr(name.size() - 4), L".TMP");
+    for (const auto& name : TwoNames(Win32Native::TemporaryDirectory)) {
         EXPECT_TRUE(PathIsDirectoryW(name.c_str()));
         EXPECT_TRUE(fs::is_empty(std::string(name.begin(), name.end())));
     }
