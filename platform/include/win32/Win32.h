@@ -3,6 +3,8 @@
 
 #include "win32/Error.h"
 #include "win32/NativePath.h"
+#include "win32/Profile.h"
 #include "win32/Synch.h"
 #include "win32/Text.h"
+#include "win32/Time.h"
 #include "win32/Types.h"
