@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win32/Error.h"
+#include "win32/Gdi.h"
 #include "win32/NativePath.h"
 #include "win32/Profile.h"
 #include "win32/Synch.h"
