@@ -1,34 +1,11 @@
-// Calendar time and file time: the FILETIME count of 100-nanosecond ticks
-// since 1 January 1601 (UTC), the SYSTEMTIME record, and the conversions
-// between them, to and from local time.
+// Conversions between the FILETIME count and the SYSTEMTIME record, to and
+// from local time, and the current time.
 #pragma once
 
 #include <functional>
 
 #include "win32/Types.h"
 
-#ifndef YENO_WIN32_TIME_RECORDS
-#define YENO_WIN32_TIME_RECORDS
-struct FILETIME
-{
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-using LPFILETIME = FILETIME*;
-
-struct SYSTEMTIME
-{
-    WORD wYear;
-    WORD wMonth;
-    WORD wDayOfWeek;
-    WORD wDay;
-    WORD wHour;
-    WORD wMinute;
-    WORD wSecond;
-    WORD wMilliseconds;
-};
-using LPSYSTEMTIME = SYSTEMTIME*;
-#endif
 
 // Years 1601 to 30827, months 1-12, a day that exists in that month, hours
 // below 24, minutes and seconds below 60, milliseconds below 1000; the day
