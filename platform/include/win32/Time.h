@@ -6,7 +6,6 @@
 
 #include "win32/Types.h"
 
-
 // Years 1601 to 30827, months 1-12, a day that exists in that month, hours
 // below 24, minutes and seconds below 60, milliseconds below 1000; the day
 // of the week is ignored. Anything else fails with ERROR_INVALID_PARAMETER.
