@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace Tarvo7DRIMNative {
+
+// The ink code of each nozzle row; the same in every patch.
+inline constexpr std::array<int, 12> kInkOfNozzle = {9, 0, 5, 10, 7, 3, 11, 12, 4, 2, 1, 8};
+
+// Both forms of the patch record start with the same six selectors, so both
+// forms of the patch list are made by this one walk.
+template <class Patch>
+void AppendNozzleRows(std::vector<Patch>& patches, int head, int wave, int dot)
+{
+    for (int nozzle = 0; nozzle < static_cast<int>(kInkOfNozzle.size()); ++nozzle) {
+        Patch patch{};
+        patch.head = static_cast<decltype(patch.head)>(head);
+        patch.wave = static_cast<decltype(patch.wave)>(wave);
+        patch.dot = static_cast<decltype(patch.dot)>(dot);
+        patch.nozzle = static_cast<decltype(patch.nozzle)>(nozzle);
+        patch.ink = static_cast<decltype(patch.ink)>(kInkOfNozzle[nozzle]);
+        patch.duty = 0;
+        patches.push_back(patch);
+    }
+}
+
+// The 324 patch kinds: head 0..2, wave 0, 2, 4, dot 0..2, nozzle 0..11,
+// innermost last, so patch number k = 108 head + 36 (wave / 2) + 12 dot +
+// nozzle + 1 is entry k - 1.
+inline constexpr int kPatchKinds = 324;
+
+template <class Patch, class Append>
+std::vector<Patch> MakePatchList(Append append)
+{
+    std::vector<Patch> patches;
+    patches.reserve(kPatchKinds);
+    for (int head = 0; head < 3; ++head) {
+        for (int wave : {0, 2, 4}) {
+            for (int dot = 0; dot < 3; ++dot) {
+                append(patches, head, wave, dot);
+            }
+        }
+    }
+    return patches;
+}
+
+} // namespace Tarvo7DRIMNative
