@@ -80,7 +80,15 @@ bool LocalOffsetAt(LONGLONG ticks, LONGLONG& offsetSeconds)
     return true;
 }
 
-bool InRange(LONGLONG ticks) { return ticks >= 0; }
+// ticks + offsetSeconds, when the sum is a count the system converts. Time
+// zone offsets are below a few days, so only the sum can leave the range.
+bool Shift(LONGLONG ticks, LONGLONG offsetSeconds, LONGLONG& result)
+{
+    const LONGLONG delta = offsetSeconds * static_cast<LONGLONG>(TicksPerSecond);
+    if (delta > 0 && ticks > static_cast<LONGLONG>(MaximumTicks) - delta) return false;
+    result = ticks + delta;
+    return result >= 0;
+}
 
 } // namespace
 
@@ -134,16 +142,11 @@ BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFileTime)
     }
     const ULONGLONG ticks = TicksOf(*fileTime);
     LONGLONG offset = 0;
-    if (ticks > MaximumTicks || !LocalOffsetAt(static_cast<LONGLONG>(ticks), offset)) {
+    LONGLONG local = 0;
+    if (ticks > MaximumTicks || !LocalOffsetAt(static_cast<LONGLONG>(ticks), offset) ||
+        !Shift(static_cast<LONGLONG>(ticks), offset, local)) {
         return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
     }
-    const LONGLONG offsetTicks = offset * static_cast<LONGLONG>(TicksPerSecond);
-    const auto utc = static_cast<LONGLONG>(ticks);
-    if (offsetTicks > 0 && utc > static_cast<LONGLONG>(MaximumTicks) - offsetTicks) {
-        return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    }
-    const LONGLONG local = utc + offsetTicks;
-    if (!InRange(local)) return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
     *localFileTime = FileTimeOf(static_cast<ULONGLONG>(local));
     return TRUE;
 }
@@ -163,18 +166,17 @@ BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fileTime)
     // maps to its second pass; one in the hour skipped when they go forward
     // is taken with the offset of after the change.
     LONGLONG first = 0;
-    if (!LocalOffsetAt(local, first)) return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    const LONGLONG perSecond = static_cast<LONGLONG>(TicksPerSecond);
-    LONGLONG utc = local - first * perSecond;
+    LONGLONG utc = 0;
+    if (!LocalOffsetAt(local, first) || !Shift(local, -first, utc)) {
+        return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
+    }
     LONGLONG second = first;
     if (!LocalOffsetAt(utc, second)) return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    if (second != first) {
-        const LONGLONG candidate = local - second * perSecond;
-        LONGLONG check = 0;
-        if (LocalOffsetAt(candidate, check) && check == second) utc = candidate;
-    }
-    if (!InRange(utc) || static_cast<ULONGLONG>(utc) > MaximumTicks) {
-        return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
+    LONGLONG candidate = 0;
+    LONGLONG check = 0;
+    if (second != first && Shift(local, -second, candidate) && LocalOffsetAt(candidate, check) &&
+        check == second) {
+        utc = candidate;
     }
     *fileTime = FileTimeOf(static_cast<ULONGLONG>(utc));
     return TRUE;
