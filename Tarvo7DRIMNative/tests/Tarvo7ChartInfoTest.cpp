@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "CalibrationNativeLib/ChartInfo.h"
+#include "Tarvo7DRIMNative/CalculationPatchInfo.h"
 #include "Fingerprint.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -76,7 +77,7 @@ void ExpectInternalError(Call call, const char* function, int line)
 }
 
 constexpr const char* kArrange = "Tarvo7DRIMNative::Tarvo7ChartInfo::ArrangeChartInfo";
-constexpr const char* kCalculation = "CalibrationNativeLib::ChartInfo::CreatePatchInfo";
+constexpr const char* kCalculation = "Tarvo7DRIMNative::CreateCalculationPatchInfo";
 
 TEST(Tarvo7ChartInfo, DefaultChartFingerprint)
 {
@@ -375,7 +376,7 @@ TEST(CalculationChartInfo, SameRecordsAsTheChartWithoutPaper)
     }
     ASSERT_EQ(arrange.size(), 864u);
     const std::vector<CalculationPatchInfo> records =
-        CalibrationNativeLib::ChartInfo::CreatePatchInfo(duty, arrange);
+        Tarvo7DRIMNative::CreateCalculationPatchInfo(duty, arrange);
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CalculationPatchInfo& r = records[i];
@@ -384,7 +385,7 @@ TEST(CalculationChartInfo, SameRecordsAsTheChartWithoutPaper)
                   std::tie(e.head, e.wave, e.dot, e.nozzle, e.ink, e.duty, e.reflectionRate))
             << i;
     }
-    EXPECT_TRUE(CalibrationNativeLib::ChartInfo::CreatePatchInfo({}, {}).empty());
+    EXPECT_TRUE(Tarvo7DRIMNative::CreateCalculationPatchInfo({}, {}).empty());
     EXPECT_EQ(CalculationPatchInfo{}.reflectionRate, 0.0);
 }
 
@@ -392,10 +393,10 @@ TEST(CalculationChartInfo, PaperAndNumbersPastTheListAreRefused)
 {
     for (int value : {0, -1, INT_MIN, 325, INT_MAX}) {
         ExpectInternalError(
-            [&] { CalibrationNativeLib::ChartInfo::CreatePatchInfo({42, 42}, {1, value}); },
+            [&] { Tarvo7DRIMNative::CreateCalculationPatchInfo({42, 42}, {1, value}); },
             kCalculation, 0);
     }
-    ExpectInternalError([] { CalibrationNativeLib::ChartInfo::CreatePatchInfo({42}, {}); },
+    ExpectInternalError([] { Tarvo7DRIMNative::CreateCalculationPatchInfo({42}, {}); },
                         kCalculation, 0);
 }
 

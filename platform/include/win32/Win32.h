@@ -2,10 +2,13 @@
 #pragma once
 
 #include "win32/Error.h"
+#include "win32/File.h"
 #include "win32/Gdi.h"
 #include "win32/NativePath.h"
+#include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/Synch.h"
+#include "win32/System.h"
 #include "win32/Text.h"
 #include "win32/Time.h"
 #include "win32/Types.h"

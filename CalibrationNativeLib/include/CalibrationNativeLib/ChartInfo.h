@@ -39,13 +39,6 @@ public:
     // ascending duty.
     std::vector<std::pair<int, int>> SelectPatchInfo(int head, int wave, int nozzle, int dot) const;
 
-    // One record per chart position: a copy of patch number arrange[i]
-    // (1..324 of the full patch list) printed at duty[i]. This form has no
-    // paper record, so a paper value (0 or less) is refused, like a number
-    // past the patch list and a duty list of another length.
-    static std::vector<PatchInfo> CreatePatchInfo(const std::vector<int>& duty,
-                                                  const std::vector<int>& arrange);
-
     const std::vector<PatchInfo>& GetPatchInfo() const { return patchInfo_; }
 
 protected:

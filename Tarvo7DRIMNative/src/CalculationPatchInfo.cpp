@@ -1,18 +1,18 @@
-#include "CalibrationNativeLib/ChartInfo.h"
+#include "Tarvo7DRIMNative/CalculationPatchInfo.h"
 
 #include "PatchList.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
-namespace CalibrationNativeLib {
+namespace Tarvo7DRIMNative {
 
-ChartInfo::ChartInfo(std::vector<PatchInfo> patchInfo) : patchInfo_(std::move(patchInfo)) {}
+using PatchInfo = CalibrationNativeLib::ChartInfo::PatchInfo;
 
-std::vector<ChartInfo::PatchInfo> ChartInfo::CreatePatchInfo(const std::vector<int>& duty,
-                                                             const std::vector<int>& arrange)
+std::vector<PatchInfo> CreateCalculationPatchInfo(const std::vector<int>& duty,
+                                                  const std::vector<int>& arrange)
 {
-    static constexpr const char* kFunction = "CalibrationNativeLib::ChartInfo::CreatePatchInfo";
-    const std::vector<PatchInfo> patches = Tarvo7DRIMNative::MakePatchList<PatchInfo>(
-        Tarvo7DRIMNative::AppendNozzleRows<PatchInfo>);
+    static constexpr const char* kFunction = "Tarvo7DRIMNative::CreateCalculationPatchInfo";
+    const std::vector<PatchInfo> patches =
+        MakePatchList<PatchInfo>(AppendNozzleRows<PatchInfo>);
 
     std::vector<PatchInfo> result;
     result.reserve(arrange.size());
@@ -36,4 +36,4 @@ std::vector<ChartInfo::PatchInfo> ChartInfo::CreatePatchInfo(const std::vector<i
     return result;
 }
 
-} // namespace CalibrationNativeLib
+} // namespace Tarvo7DRIMNative

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace CalibrationNativeLib {
+
+// Throws the CalibrationRuntimeException of a calibration table reader, with
+// the message kind + "のファイル(" + path + suffix (kind and suffix in UTF-8,
+// the path converted to the system ANSI code page). file, function and line
+// are those of the caller's throw site.
+[[noreturn]] void ThrowTableFileError(int code, const char* kind, const std::wstring& path,
+                                      const char* suffix, const char* file,
+                                      const char* function, int line);
+
+} // namespace CalibrationNativeLib

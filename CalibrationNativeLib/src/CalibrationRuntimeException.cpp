@@ -1,0 +1,11 @@
+#include "CalibrationNativeLib/CalibrationRuntimeException.h"
+
+CalibrationRuntimeException::CalibrationRuntimeException(const char* message, int code,
+                                                         const char* file, const char* function,
+                                                         int line)
+    : YenoCommonNative::Exception(message, static_cast<YenoCommonNative::YENO_ERROR_CODE>(code),
+                                  file, function, line)
+{
+}
+
+CalibrationRuntimeException::~CalibrationRuntimeException() = default;

@@ -1,0 +1,16 @@
+#include "CalibrationNativeLib/TableFileError.h"
+
+#include "CalibrationNativeLib/CalibrationRuntimeException.h"
+#include "CalibrationNativeLib/PathString.h"
+#include "CalibrationNativeLib/TableFileReader.h"
+
+namespace CalibrationNativeLib {
+
+void ThrowTableFileError(int code, const char* kind, const std::wstring& path,
+                         const char* suffix, const char* file, const char* function, int line)
+{
+    const std::string message = TableFileReader::Message(kind, PathString(path).ToAnsi(), suffix);
+    throw CalibrationRuntimeException(message.c_str(), code, file, function, line);
+}
+
+} // namespace CalibrationNativeLib
