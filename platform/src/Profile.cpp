@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <locale.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LastError.h"
