@@ -36,6 +36,9 @@ using LPDWORD = DWORD*;
 using HANDLE = void*;
 using HLOCAL = void*;
 using HMODULE = void*;
+using HWND = void*;
+using PBOOL = BOOL*;
+using PHANDLE = HANDLE*;
 
 #ifndef TRUE
 #define TRUE 1
@@ -43,6 +46,8 @@ using HMODULE = void*;
 #ifndef FALSE
 #define FALSE 0
 #endif
+
+#define MAX_PATH 260
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 #define INFINITE 0xFFFFFFFFu
@@ -57,3 +62,40 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+// A 64-bit count split in two 32-bit halves, as the file API passes it.
+union LARGE_INTEGER
+{
+    struct
+    {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+using PLARGE_INTEGER = LARGE_INTEGER*;
+
+// 100-nanosecond ticks since 1 January 1601 (UTC unless a function says it
+// holds local time).
+struct FILETIME
+{
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+using PFILETIME = FILETIME*;
+
+// A calendar date and time; day of week 0 is Sunday.
+struct SYSTEMTIME
+{
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+using PSYSTEMTIME = SYSTEMTIME*;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "win32/Error.h"
+#include "win32/File.h"
 #include "win32/NativePath.h"
+#include "win32/Path.h"
 #include "win32/Synch.h"
+#include "win32/System.h"
 #include "win32/Text.h"
 #include "win32/Types.h"

@@ -1,0 +1,505 @@
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileObject.h"
+#include "LastError.h"
+#include "win32/File.h"
+#include "win32/NativePath.h"
+
+namespace YenoPlatform {
+namespace {
+
+// Share modes are byte-range locks (open file description locks, so two
+// opens in one process keep each other out as two processes do) on six
+// bytes far beyond any data the system writes: one byte per right an open
+// holds and one per right it refuses to share.
+constexpr off_t ShareLockBase = static_cast<off_t>(0x7FFFFFFF00000000LL);
+enum ShareSlot : off_t { HoldsRead, HoldsWrite, HoldsDelete, DeniesRead, DeniesWrite, DeniesDelete };
+
+enum class SlotState { Free, Taken, Unsupported };
+
+SlotState StateOf(int descriptor, ShareSlot slot)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = ShareLockBase + slot;
+    lock.l_len = 1;
+    if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return SlotState::Unsupported;
+    return lock.l_type == F_UNLCK ? SlotState::Free : SlotState::Taken;
+}
+
+bool TakeSlot(int descriptor, ShareSlot slot)
+{
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = ShareLockBase + slot;
+    lock.l_len = 1;
+    return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+// Checks the new open against every other open of the file and, when they
+// agree, takes the locks that stand for it. The test and the taking run
+// under an exclusive flock (which does not touch the fcntl locks), so two
+// opens cannot both pass the test before either takes its locks. A file
+// system without locks gets no emulation of sharing.
+DWORD AcquireShare(int descriptor, FileRights access, FileRights share)
+{
+    while (flock(descriptor, LOCK_EX) != 0) {
+        if (errno != EINTR) return ERROR_SUCCESS;
+    }
+    struct Rule
+    {
+        bool applies;
+        ShareSlot conflicting;
+    };
+    const Rule rules[] = {
+        {access.read, DeniesRead},   {access.write, DeniesWrite}, {access.remove, DeniesDelete},
+        {!share.read, HoldsRead},    {!share.write, HoldsWrite},  {!share.remove, HoldsDelete},
+    };
+    DWORD result = ERROR_SUCCESS;
+    bool supported = true;
+    for (const auto& rule : rules) {
+        if (!rule.applies) continue;
+        const SlotState state = StateOf(descriptor, rule.conflicting);
+        if (state == SlotState::Unsupported) {
+            supported = false;
+            break;
+        }
+        if (state == SlotState::Taken) {
+            result = ERROR_SHARING_VIOLATION;
+            break;
+        }
+    }
+    if (supported && result == ERROR_SUCCESS) {
+        const Rule holds[] = {
+            {access.read, HoldsRead},   {access.write, HoldsWrite},  {access.remove, HoldsDelete},
+            {!share.read, DeniesRead},  {!share.write, DeniesWrite}, {!share.remove, DeniesDelete},
+        };
+        for (const auto& hold : holds) {
+            if (hold.applies && !TakeSlot(descriptor, hold.conflicting)) break;
+        }
+    }
+    flock(descriptor, LOCK_UN);
+    return result;
+}
+
+// The files this process holds open, for delete-on-close at the last close.
+struct OpenFile
+{
+    int count = 0;
+    bool deleteOnClose = false;
+    std::string path;
+};
+
+struct OpenFiles
+{
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, OpenFile> files;
+};
+
+OpenFiles& Registry()
+{
+    static OpenFiles* registry = new OpenFiles; // outlives static destructors
+    return *registry;
+}
+
+void NoteOpen(dev_t device, ino_t inode, bool deleteOnClose, const std::string& path)
+{
+    auto& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    auto& file = registry.files[{device, inode}];
+    ++file.count;
+    if (deleteOnClose) {
+        file.deleteOnClose = true;
+        file.path = path;
+    }
+}
+
+void NoteClose(dev_t device, ino_t inode)
+{
+    auto& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    auto found = registry.files.find({device, inode});
+    if (found == registry.files.end() || --found->second.count > 0) return;
+    if (found->second.deleteOnClose) {
+        // Only the file that was opened: the name may have been reused.
+        struct stat status;
+        if (lstat(found->second.path.c_str(), &status) == 0 && status.st_dev == device &&
+            status.st_ino == inode) {
+            unlink(found->second.path.c_str());
+        }
+    }
+    registry.files.erase(found);
+}
+
+void CloseQuietly(int descriptor)
+{
+    if (descriptor >= 0) close(descriptor);
+}
+
+HANDLE FailAndClose(DWORD error, int descriptor, int lockDescriptor)
+{
+    CloseQuietly(lockDescriptor);
+    CloseQuietly(descriptor);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights share,
+                     DWORD disposition, DWORD flags)
+{
+    if ((flags & FILE_FLAG_BACKUP_SEMANTICS) == 0) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    if (disposition == CREATE_NEW) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+    if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) {
+        return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return FailFromErrno(INVALID_HANDLE_VALUE);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
+    if (const DWORD error = AcquireShare(descriptor, access, share); error != ERROR_SUCCESS) {
+        return FailAndClose(error, descriptor, -1);
+    }
+    NoteOpen(status.st_dev, status.st_ino, false, path);
+    SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return RegisterHandle(std::make_shared<FileObject>(descriptor, -1, access, true,
+                                                       status.st_dev, status.st_ino));
+}
+
+} // namespace
+
+FileObject::FileObject(int descriptor, int lockDescriptor, FileRights access, bool isDirectory,
+                       dev_t device, ino_t inode)
+    : descriptor_(descriptor), lockDescriptor_(lockDescriptor), access_(access),
+      isDirectory_(isDirectory), device_(device), inode_(inode)
+{
+}
+
+FileObject::~FileObject()
+{
+    CloseQuietly(lockDescriptor_);
+    CloseQuietly(descriptor_);
+}
+
+void FileObject::OnLastClose() { NoteClose(device_, inode_); }
+
+bool IsReadOnly(const struct stat& status)
+{
+    return !S_ISDIR(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+DWORD AttributesOf(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    DWORD attributes = 0;
+    if (IsReadOnly(status)) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) attributes |= FILE_ATTRIBUTE_DEVICE;
+    return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+FILETIME FileTimeFromTimespec(const struct timespec& time)
+{
+    // Seconds from 1601-01-01 to 1970-01-01.
+    constexpr long long EpochDifference = 11644473600LL;
+    const long long seconds = static_cast<long long>(time.tv_sec) + EpochDifference;
+    const unsigned long long ticks =
+        seconds < 0 ? 0
+                    : static_cast<unsigned long long>(seconds) * 10000000ULL +
+                          static_cast<unsigned long long>(time.tv_nsec) / 100ULL;
+    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+void FileTimesOf(const struct statx& status, FILETIME* creationTime, FILETIME* lastAccessTime,
+                 FILETIME* lastWriteTime)
+{
+    auto fileTime = [](const struct statx_timestamp& stamp) {
+        struct timespec time;
+        time.tv_sec = static_cast<time_t>(stamp.tv_sec);
+        time.tv_nsec = static_cast<long>(stamp.tv_nsec);
+        return FileTimeFromTimespec(time);
+    };
+    // Without a birth time the last write is the best guess of the creation.
+    const auto& birth = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime;
+    if (creationTime != nullptr) *creationTime = fileTime(birth);
+    if (lastAccessTime != nullptr) *lastAccessTime = fileTime(status.stx_atime);
+    if (lastWriteTime != nullptr) *lastWriteTime = fileTime(status.stx_mtime);
+}
+
+DWORD MissingNameError(const std::string& nativePath)
+{
+    const auto slash = nativePath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return ERROR_FILE_NOT_FOUND;
+    struct stat status;
+    const std::string folder = nativePath.substr(0, slash);
+    if (stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return ERROR_FILE_NOT_FOUND;
+    return ERROR_PATH_NOT_FOUND;
+}
+
+DWORD CheckDeleteSharing(const std::string& nativePath)
+{
+    struct stat status;
+    if (lstat(nativePath.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return ERROR_SUCCESS;
+    const int descriptor = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (descriptor < 0) return ERROR_SUCCESS; // nothing to test against
+    const DWORD error =
+        AcquireShare(descriptor, FileRights{false, false, true}, FileRights{true, true, true});
+    close(descriptor);
+    return error;
+}
+
+HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareMode,
+                      DWORD disposition, DWORD flags)
+{
+    if (path.empty()) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+    if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
+        return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    }
+    const bool deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0;
+    FileRights access;
+    access.read = (desiredAccess & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
+    access.write = (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA |
+                                     FILE_APPEND_DATA)) != 0;
+    // Deleting at close needs the delete right, so other opens must share it.
+    access.remove = (desiredAccess & (DELETE | GENERIC_ALL)) != 0 || deleteOnClose;
+    const FileRights share{(shareMode & FILE_SHARE_READ) != 0, (shareMode & FILE_SHARE_WRITE) != 0,
+                           (shareMode & FILE_SHARE_DELETE) != 0};
+    if (disposition == TRUNCATE_EXISTING && !access.write) {
+        return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    }
+
+    struct stat before;
+    const bool existed = stat(path.c_str(), &before) == 0;
+    if (existed && S_ISDIR(before.st_mode)) {
+        return OpenDirectory(path, access, share, disposition, flags);
+    }
+    if (!existed) {
+        if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING ||
+            path.rfind("/dev/", 0) == 0) {
+            return Fail(MissingNameError(path), INVALID_HANDLE_VALUE);
+        }
+    }
+
+    int openFlags = O_CLOEXEC | O_NOCTTY;
+    openFlags |= access.write ? (access.read ? O_RDWR : O_WRONLY) : O_RDONLY;
+    if (disposition == CREATE_NEW) openFlags |= O_CREAT | O_EXCL;
+    if (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) openFlags |= O_CREAT;
+    const mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    const int descriptor = open(path.c_str(), openFlags, mode);
+    if (descriptor < 0) {
+        if (errno == ENOENT) return Fail(MissingNameError(path), INVALID_HANDLE_VALUE);
+        if (errno == EEXIST) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+        return FailFromErrno(INVALID_HANDLE_VALUE);
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
+    const bool created = !existed && (openFlags & O_CREAT) != 0;
+    // Root may write anything; the read-only attribute must hold all the same.
+    const bool changesFile = access.write || deleteOnClose || disposition == CREATE_ALWAYS;
+    if (!created && IsReadOnly(status) && changesFile) {
+        return FailAndClose(ERROR_ACCESS_DENIED, descriptor, -1);
+    }
+
+    // Read locks need a descriptor open for reading. A second one is opened
+    // for regular files only: opening a device twice may be refused or have
+    // effects of its own.
+    int lockDescriptor = -1;
+    int shareDescriptor = descriptor;
+    if ((openFlags & O_ACCMODE) == O_WRONLY) {
+        shareDescriptor = -1;
+        if (S_ISREG(status.st_mode)) {
+            lockDescriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            shareDescriptor = lockDescriptor;
+        }
+    }
+    if (shareDescriptor >= 0) {
+        if (const DWORD error = AcquireShare(shareDescriptor, access, share);
+            error != ERROR_SUCCESS) {
+            return FailAndClose(error, descriptor, lockDescriptor);
+        }
+    }
+    // Truncation waits until sharing has allowed the open.
+    if ((disposition == CREATE_ALWAYS && !created) || disposition == TRUNCATE_EXISTING) {
+        if (ftruncate(descriptor, 0) != 0) {
+            return FailAndClose(Win32ErrorFromErrno(errno), descriptor, lockDescriptor);
+        }
+    }
+    NoteOpen(status.st_dev, status.st_ino, deleteOnClose, path);
+    const bool reportExisting =
+        !created && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
+    SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return RegisterHandle(std::make_shared<FileObject>(descriptor, lockDescriptor, access, false,
+                                                       status.st_dev, status.st_ino));
+}
+
+} // namespace YenoPlatform
+
+using YenoPlatform::Fail;
+using YenoPlatform::FailFromErrno;
+using YenoPlatform::FileObject;
+using YenoPlatform::LookUpHandleAs;
+
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE)
+{
+    if (fileName == nullptr) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    return YenoPlatform::OpenFileHandle(YenoPlatform::NativePath(fileName), desiredAccess,
+                                        shareMode, creationDisposition, flagsAndAttributes);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+              LPOVERLAPPED overlapped)
+{
+    if (bytesRead != nullptr) *bytesRead = 0;
+    if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    if (!object->CanRead()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+    if (bytesToRead > 0 && buffer == nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    ssize_t count;
+    do {
+        count = read(object->Descriptor(), buffer, bytesToRead);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return FailFromErrno(FALSE);
+    if (bytesRead != nullptr) *bytesRead = static_cast<DWORD>(count);
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               LPOVERLAPPED overlapped)
+{
+    if (bytesWritten != nullptr) *bytesWritten = 0;
+    if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+    if (bytesToWrite > 0 && buffer == nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    const char* data = static_cast<const char*>(buffer);
+    DWORD done = 0;
+    while (done < bytesToWrite) {
+        const ssize_t count = write(object->Descriptor(), data + done, bytesToWrite - done);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            if (bytesWritten != nullptr) *bytesWritten = done;
+            return FailFromErrno(FALSE);
+        }
+        done += static_cast<DWORD>(count);
+    }
+    if (bytesWritten != nullptr) *bytesWritten = done;
+    return TRUE;
+}
+
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distanceToMove, PLARGE_INTEGER newFilePointer,
+                      DWORD moveMethod)
+{
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    int whence;
+    switch (moveMethod) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    }
+    const off_t position = lseek(object->Descriptor(), distanceToMove.QuadPart, whence);
+    if (position < 0) {
+        return errno == EINVAL ? Fail(ERROR_NEGATIVE_SEEK, FALSE) : FailFromErrno(FALSE);
+    }
+    if (newFilePointer != nullptr) newFilePointer->QuadPart = position;
+    return TRUE;
+}
+
+BOOL SetEndOfFile(HANDLE file)
+{
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+    const off_t position = lseek(object->Descriptor(), 0, SEEK_CUR);
+    if (position < 0 || ftruncate(object->Descriptor(), position) != 0) return FailFromErrno(FALSE);
+    return TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize)
+{
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    if (fileSize == nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    struct stat status;
+    if (fstat(object->Descriptor(), &status) != 0) return FailFromErrno(FALSE);
+    fileSize->QuadPart = S_ISDIR(status.st_mode) ? 0 : status.st_size;
+    return TRUE;
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size)) return INVALID_FILE_SIZE;
+    if (fileSizeHigh != nullptr) *fileSizeHigh = static_cast<DWORD>(size.QuadPart >> 32);
+    const DWORD low = static_cast<DWORD>(size.QuadPart);
+    // A size whose low half is INVALID_FILE_SIZE is told apart by the last error.
+    if (low == INVALID_FILE_SIZE) SetLastError(ERROR_SUCCESS);
+    return low;
+}
+
+namespace {
+
+// The time a FILETIME stands for; false for a value beyond the C library's.
+bool TimespecFromFileTime(const FILETIME& time, struct timespec& result)
+{
+    constexpr long long EpochDifference = 11644473600LL;
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    if (ticks > 0x7FFFFFFFFFFFFFFFULL) return false;
+    result.tv_sec = static_cast<time_t>(ticks / 10000000ULL) - EpochDifference;
+    result.tv_nsec = static_cast<long>(ticks % 10000000ULL) * 100;
+    return true;
+}
+
+// Null, zero and all-ones leave a time as it is.
+bool LeavesTime(const FILETIME* time)
+{
+    return time == nullptr || (time->dwLowDateTime == 0 && time->dwHighDateTime == 0) ||
+           (time->dwLowDateTime == 0xFFFFFFFFu && time->dwHighDateTime == 0xFFFFFFFFu);
+}
+
+} // namespace
+
+BOOL GetFileTime(HANDLE file, LPFILETIME creationTime, LPFILETIME lastAccessTime,
+                 LPFILETIME lastWriteTime)
+{
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    struct statx status;
+    if (statx(object->Descriptor(), "", AT_EMPTY_PATH, YenoPlatform::FileTimesMask, &status) != 0) {
+        return FailFromErrno(FALSE);
+    }
+    YenoPlatform::FileTimesOf(status, creationTime, lastAccessTime, lastWriteTime);
+    return TRUE;
+}
+
+BOOL SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* lastAccessTime,
+                 const FILETIME* lastWriteTime)
+{
+    auto object = LookUpHandleAs<FileObject>(file);
+    if (!object) return FALSE;
+    if (!LeavesTime(creationTime)) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+    struct timespec times[2];
+    const FILETIME* given[2] = {lastAccessTime, lastWriteTime};
+    for (int i = 0; i < 2; ++i) {
+        if (LeavesTime(given[i])) {
+            times[i].tv_sec = 0;
+            times[i].tv_nsec = UTIME_OMIT;
+        } else if (!TimespecFromFileTime(*given[i], times[i])) {
+            return Fail(ERROR_INVALID_PARAMETER, FALSE);
+        }
+    }
+    if (futimens(object->Descriptor(), times) != 0) return FailFromErrno(FALSE);
+    return TRUE;
+}
