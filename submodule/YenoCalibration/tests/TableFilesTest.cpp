@@ -8,8 +8,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
-#include "TestSupport/PlatformScopes.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/TableFileTest.h"
 #include "YenoCalibration/ArrangeTable.h"
 #include "YenoCalibration/ChartDutyTable.h"
 #include "YenoCalibration/ParseHexIntList.h"
@@ -64,33 +63,13 @@ TEST(ParseHexIntList, DecimalAndHexadecimalTokens)
     EXPECT_EQ(kept, (std::vector<int>{9, 1}));
 }
 
-class TableFiles : public ::testing::Test
-{
-protected:
-    std::wstring Write(const std::string& name, const std::string& bytes)
-    {
-        return TestSupport::Wide(folder_.Write(name, bytes));
-    }
-    std::string PathOf(const std::string& name) const { return folder_ / name; }
-
-    TestSupport::TemporaryFolder folder_;
-    TestSupport::ScopedAnsiCodePage codePage_{932};
-};
+using TableFiles = TestSupport::TableFileTest;
 
 void ExpectError(const std::function<void()>& read, int code, const std::string& function,
                  int line, const std::string& utf8Message)
 {
-    try {
-        read();
-        ADD_FAILURE() << "no exception, expected: " << function;
-    } catch (const YenoRuntimeException& e) {
-        EXPECT_EQ(static_cast<int>(e.Code()), code) << function;
-        EXPECT_EQ(e.Function(), function);
-        if (line != 0) {
-            EXPECT_EQ(e.Line(), line) << function;
-        }
-        EXPECT_EQ(std::string(e.what()), YenoCommonNative::NativeString::UTF8ToSJIS(utf8Message));
-    }
+    TestSupport::ExpectFailure<YenoRuntimeException>(
+        read, code, function, line, YenoCommonNative::NativeString::UTF8ToSJIS(utf8Message));
 }
 
 std::string Row(int first, int count)
