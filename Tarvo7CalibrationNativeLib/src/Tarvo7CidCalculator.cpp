@@ -1,0 +1,129 @@
+#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
+
+#include "CalibrationNativeLib/CalibrationRuntimeException.h"
+#include "CalibrationNativeLib/ColorCalibration.h"
+#include "HeadCorrectionCoding.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+
+namespace Tarvo7CalibrationNativeLib {
+
+namespace {
+
+using CalibrationNativeLib::ColorCalibration;
+using Dimensions = Tarvo7ModelDimensions;
+
+// The (wave, dot) pairs in the order the CID values and records are built;
+// wave 4 dot 1 is neither printed nor calculated.
+struct WaveDot
+{
+    int wave;
+    int dot;
+};
+constexpr WaveDot calculatedPairs[] = {{0, 0}, {0, 1}, {0, 2}, {4, 0}, {4, 2}};
+
+// The nozzles in the order the printer stores its head-correction records.
+constexpr int printerNozzleOrder[12] = {5, 1, 10, 9, 11, 0, 8, 2, 6, 7, 3, 4};
+
+} // namespace
+
+Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
+                                         const std::vector<Row>& base,
+                                         const Tarvo7CidCalcRange& cidCalcRange,
+                                         const Tarvo7ToneJumpTable& toneJump)
+    : measured_(measured), base_(base), cidCalcRange_(cidCalcRange),
+      toneJump_(toneJump), cid_{}, headCorrection_{}
+{
+    // Rows are looked up by index below; other counts would read past them.
+    if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
+        base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
+        throw CalibrationRuntimeException(
+            "Internal error.", 3, __FILE__,
+            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
+    }
+
+    for (int head = 0; head < Dimensions::HeadCount; ++head) {
+        for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
+            for (const auto& pair : calculatedPairs)
+                CalculateCID(head, pair.wave, pair.dot, nozzle);
+        }
+    }
+
+    // Only the estimated curves (slot 2) are tested for tone jumps.
+    const auto startTone = toneJump_.CorrectionStartTone();
+    for (int head = 0; head < 2; ++head) {
+        for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
+            for (const auto& pair : calculatedPairs) {
+                const bool estimated = Dimensions::Slot(pair.wave, pair.dot) == 2;
+                CreateHeadCorrection(head, pair.wave, pair.dot, nozzle,
+                                     estimated ? startTone[nozzle] : -1);
+            }
+        }
+    }
+}
+
+int Tarvo7CidCalculator::CalculateCID(int head, int wave, int dot, int nozzle)
+{
+    const int n = cidCalcRange_.GetCalcRange(wave, dot, nozzle);
+    const int r = Dimensions::MeasuredRow(head, wave, dot, nozzle);
+    const Row& base = base_[Tarvo7BaseReflectionRateData::RowIndex(wave, dot, nozzle)];
+    cid_[r] = CalculateCID(base, measured_[r], n);
+    return cid_[r];
+}
+
+int Tarvo7CidCalculator::CalculateCID(const Row& base, const Row& measured, int n)
+{
+    Row correction{};
+    Row smoothed{};
+    ColorCalibration::CalculateCorrectionTable(correction, base, measured);
+    ColorCalibration::SmoothTable(smoothed, correction);
+    return ColorCalibration::CalculateCID(smoothed, n);
+}
+
+Tarvo7CidCalculator::Record& Tarvo7CidCalculator::CreateHeadCorrection(Record& record,
+                                                                       const Row& target,
+                                                                       const Row& measured,
+                                                                       int startTone) const
+{
+    Row correction{};
+    Row curve{};
+    ColorCalibration::CalculateCorrectionTable(correction, target, measured);
+    ColorCalibration::SmoothTable(curve, correction);
+    return HeadCorrectionCoding::Encode(record, curve, startTone, toneJump_.Differential());
+}
+
+void Tarvo7CidCalculator::CreateHeadCorrection(int head, int wave, int dot, int nozzle,
+                                               int startTone)
+{
+    const int s = Dimensions::Slot(wave, dot);
+    const int index = 72 * head + 12 * s + nozzle;
+    CreateHeadCorrection(headCorrection_[index], measured_[144 + 12 * s + nozzle], measured_[index],
+                         startTone);
+}
+
+std::vector<std::uint8_t> Tarvo7CidCalculator::GetCID() const
+{
+    std::vector<std::uint8_t> cid(cid_.size());
+    for (std::size_t i = 0; i < cid_.size(); ++i)
+        cid[i] = static_cast<std::uint8_t>(cid_[i] & 0xFF);
+    return cid;
+}
+
+std::vector<std::uint8_t> Tarvo7CidCalculator::GetHeadCorrection() const
+{
+    std::vector<std::uint8_t> table;
+    table.reserve(RecordCount * HeadCorrectionCoding::KnotCount);
+    for (int half = 0; half < 2; ++half) {
+        for (int j = 0; j < 12; ++j) {
+            for (int s = 0; s < Dimensions::SlotCount; ++s) {
+                for (std::int8_t byte :
+                     headCorrection_[72 * half + printerNozzleOrder[j] + 12 * s]) {
+                    table.push_back(static_cast<std::uint8_t>(byte));
+                }
+            }
+        }
+    }
+    return table;
+}
+
+} // namespace Tarvo7CalibrationNativeLib
