@@ -239,4 +239,11 @@ TEST(CalibrationRuntimeException, KeepsTheMessageAndIsAFoundationException)
     }
 }
 
+TEST(CalibrationRuntimeException, NeverExtendsItsMessageEvenWithTheWin32Number)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    const CalibrationRuntimeException e("FID", 12, "f.cpp", "A::B", 7);
+    EXPECT_STREQ(e.what(), "FID");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/ColorCalibration.h"
+#include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/RunningAverage.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 
@@ -37,22 +38,7 @@ bool AllFitTheModel(const std::vector<Tarvo7ReflectionRateData::PatchInfo>& patc
 
 int LevelOfDuty(int duty)
 {
-    switch (duty) {
-    case 42:
-        return 1;
-    case 84:
-        return 2;
-    case 126:
-        return 3;
-    case 169:
-        return 4;
-    case 212:
-        return 5;
-    case 255:
-        return 6;
-    default:
-        return 0;
-    }
+    return CalibrationNativeLib::ReflectionRateData::LevelOfTone(duty);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tarvo7TargetLab.h"
 
+#include "CalibrationNativeLib/ReflectionRateData.h"
+
 namespace Tarvo7DRIMNative {
 
 // Wave 0, dot 0.
@@ -212,22 +214,7 @@ const TargetLabTable kTargetLabWave4Dot12 = {{
 
 int TargetLabLevel(int duty)
 {
-    switch (duty) {
-    case 42:
-        return 1;
-    case 84:
-        return 2;
-    case 126:
-        return 3;
-    case 169:
-        return 4;
-    case 212:
-        return 5;
-    case 255:
-        return 6;
-    default:
-        return 0;
-    }
+    return CalibrationNativeLib::ReflectionRateData::LevelOfTone(duty);
 }
 
 const TargetLabTable* TargetLabTableOf(int wave, int dot)

@@ -14,6 +14,16 @@ public:
     // Steps of 42 and 43: entry i of a 7-value row is the value at ToneLevel[i].
     static constexpr int ToneLevel[7] = {0, 42, 84, 126, 169, 212, 255};
 
+    // The level of a printed tone: i where ToneLevel[i] is the tone, and 0
+    // (the unprinted paper) for a tone that is no level.
+    static constexpr int LevelOfTone(int tone)
+    {
+        for (int level = 1; level < 7; ++level) {
+            if (ToneLevel[level] == tone) return level;
+        }
+        return 0;
+    }
+
     explicit ReflectionRateData(const std::wstring& path);
     explicit ReflectionRateData(const std::vector<std::array<double, 7>>& rows);
 

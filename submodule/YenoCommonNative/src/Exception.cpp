@@ -9,21 +9,6 @@ namespace {
 
 std::string SystemTextOf(DWORD code) { return SystemErrorText(code).Text(); }
 
-std::string Compose(const char* message, YENO_ERROR_CODE code, const std::string& systemMessage,
-                    const std::string& function, int line)
-{
-    std::string text = message != nullptr ? message : "";
-    if (code == YENO_ERROR_WIN32) {
-        text += systemMessage;
-        text += " ";
-        text += function;
-        text += "(";
-        text += std::to_string(line);
-        text += ")";
-    }
-    return text;
-}
-
 } // namespace
 
 // systemMessage_ is the first field, so the last error is read before any
@@ -32,8 +17,18 @@ Exception::Exception(const char* message, YENO_ERROR_CODE code, const char* file
                      const char* function, int line)
     : systemMessage_(SystemTextOf(GetLastError())), file_(file != nullptr ? file : ""),
       function_(function != nullptr ? function : ""), line_(line),
-      code_(code), message_(Compose(message, code, systemMessage_, function_, line))
+      code_(code), message_(message != nullptr ? message : "")
 {
+}
+
+void Exception::AppendWin32Place()
+{
+    message_ += systemMessage_;
+    message_ += " ";
+    message_ += function_;
+    message_ += "(";
+    message_ += std::to_string(line_);
+    message_ += ")";
 }
 
 Exception::~Exception() = default;
@@ -46,6 +41,9 @@ YenoRuntimeException::YenoRuntimeException(const char* message, YENO_ERROR_CODE 
                                            const char* file, const char* function, int line)
     : Exception(message, code, file, function, line)
 {
+    // Only this exception shows the system text and the place of a Win32
+    // failure; the calibration exception keeps its message as given.
+    if (code == YENO_ERROR_WIN32) AppendWin32Place();
 }
 
 YenoRuntimeException::~YenoRuntimeException() = default;

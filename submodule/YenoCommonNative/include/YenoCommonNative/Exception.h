@@ -29,6 +29,11 @@ public:
     // The system text of the last error at construction, as the system gave it.
     const std::string& SystemMessage() const { return systemMessage_; }
 
+protected:
+    // Extends the message by the system text, a blank, the function and the
+    // line in parentheses.
+    void AppendWin32Place();
+
 private:
     std::string systemMessage_;
     std::string file_;
