@@ -17,8 +17,6 @@ constexpr std::uint32_t Failed = 0xFFFFFFFFu;
     throw YenoRuntimeException("", YENO_ERROR_WIN32, Source, function, line);
 }
 
-std::shared_ptr<void> Own(HANDLE handle) { return std::shared_ptr<void>(handle, CloseHandle); }
-
 } // namespace
 
 NativeFile::NativeFile(std::uint32_t flagsAndAttributes)
@@ -45,7 +43,7 @@ void NativeFile::Open(const wchar_t* path)
     HANDLE handle = CreateFileW(path, desiredAccess_, shareMode_, nullptr, OPEN_EXISTING,
                                 flagsAndAttributes_, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowWin32("YenoCommonNative::NativeFile::Open", 89);
-    handle_ = Own(handle);
+    handle_ = MakeSharedHandle(handle);
 }
 
 void NativeFile::Open(const std::wstring& path) { Open(path.c_str()); }
@@ -57,7 +55,7 @@ void NativeFile::Create(const wchar_t* path, int size)
     HANDLE handle = CreateFileW(path, desiredAccess_, shareMode_, nullptr, CREATE_NEW,
                                 flagsAndAttributes_, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowWin32("YenoCommonNative::NativeFile::Create", 149);
-    handle_ = Own(handle);
+    handle_ = MakeSharedHandle(handle);
     if (size >= 0) SetSize(size);
 }
 

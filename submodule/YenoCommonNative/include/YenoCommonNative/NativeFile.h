@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "YenoCommonNative/SharedHandle.h"
 #include "win32/Types.h"
 
 namespace YenoCommonNative {
@@ -62,7 +62,7 @@ private:
     std::uint32_t flagsAndAttributes_;
     std::uint32_t desiredAccess_;
     std::uint32_t shareMode_;
-    std::shared_ptr<void> handle_;
+    SharedHandle handle_;
 };
 
 } // namespace YenoCommonNative
