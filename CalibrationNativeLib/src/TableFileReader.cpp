@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "YenoCommonNative/NativeString.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 
 namespace CalibrationNativeLib {
 namespace {

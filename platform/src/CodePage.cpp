@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "CodePage.h"
-#include "win32/PlatformControl.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "win32/Error.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Shell.h"
 #include "win32/System.h"
 

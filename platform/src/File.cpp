@@ -10,7 +10,7 @@
 #include "FileObject.h"
 #include "LastError.h"
 #include "win32/File.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 
 namespace YenoPlatform {
 namespace {

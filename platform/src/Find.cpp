@@ -14,7 +14,7 @@
 #include "KernelObject.h"
 #include "LastError.h"
 #include "win32/File.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Synch.h"
 
 using YenoPlatform::Fail;

@@ -15,7 +15,7 @@
 #include "PathText.h"
 #include "LastError.h"
 #include "win32/File.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 
 using YenoPlatform::Fail;
 using YenoPlatform::FailFromErrno;

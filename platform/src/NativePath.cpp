@@ -1,4 +1,4 @@
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 
 #include "win32/Text.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LastError.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Text.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "PathText.h"
 #include "ShellObjects.h"
 #include "win32/File.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Shell.h"
 #include "win32/Synch.h"

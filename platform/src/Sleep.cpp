@@ -2,7 +2,7 @@
 #include <mutex>
 #include <thread>
 
-#include "win32/PlatformControl.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Synch.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "LastError.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/System.h"
 
 using YenoPlatform::Fail;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LastError.h"
-#include "win32/PlatformControl.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "win32/Error.h"
 #include "win32/File.h"
 #include "win32/Gdi.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/Shell.h"

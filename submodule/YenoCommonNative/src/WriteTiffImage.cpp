@@ -6,7 +6,7 @@
 
 #include "YenoCommonNative/NativeString.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
-#include "win32/NativePath.h"
+#include "YenoPlatform/NativePath.h"
 
 namespace YenoCommonNative {
 namespace {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "win32/PlatformControl.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Text.h"
 
 namespace TestSupport {
