@@ -58,6 +58,7 @@ constexpr MessageText messageTexts[] = {
     {ERROR_OLD_WIN_VERSION, "The system is older than the version asked for.\r\n"},
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected.\r\n"},
     {ERROR_NOT_FOUND, "The element was not found.\r\n"},
+    {ERROR_INVALID_WINDOW_HANDLE, "The window handle is not valid.\r\n"},
     {ERROR_TIMEOUT, "The operation ran out of time.\r\n"},
     // HRESULTs of the COM layer.
     {0x80004005u, "The operation failed.\r\n"},

@@ -1,0 +1,14 @@
+// System.Threading.Thread: only the pause.
+#pragma once
+
+namespace System::Threading {
+
+class Thread
+{
+public:
+    // Pauses the calling thread (through the platform's Sleep, so tests can
+    // record the pause instead of waiting).
+    static void Sleep(int milliseconds);
+};
+
+} // namespace System::Threading
