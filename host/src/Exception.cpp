@@ -17,7 +17,7 @@ System::ObjectDisposedException::ObjectDisposedException(String objectName)
 {
 }
 
-System::Runtime::InteropServices::SEHException::SEHException()
-    : Exception(String(u"External component has thrown an exception."))
+System::NullReferenceException::NullReferenceException()
+    : Exception(String(u"Object reference not set to an instance of an object."))
 {
 }

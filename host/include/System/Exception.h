@@ -50,37 +50,18 @@ public:
     using Exception::Exception;
 };
 
+// System.NullReferenceException: a member reached through a null handle.
+class NullReferenceException : public Exception
+{
+public:
+    NullReferenceException();
+};
+
 // System.ObjectDisposedException: a call on an object after its Dispose.
 class ObjectDisposedException : public InvalidOperationException
 {
 public:
     explicit ObjectDisposedException(String objectName);
 };
-
-namespace Runtime::InteropServices {
-
-// System.Runtime.InteropServices.SEHException: what the runtime makes of a
-// native exception that a managed method lets through; the native message
-// does not come with it.
-class SEHException : public Exception
-{
-public:
-    SEHException();
-};
-
-// Runs native code the way the runtime's boundary does: a native C++
-// exception leaves as SEHException, a host exception passes unchanged.
-template <typename Function> decltype(auto) CallNative(Function&& function)
-{
-    try {
-        return function();
-    } catch (const System::Exception&) {
-        throw;
-    } catch (...) {
-        throw SEHException();
-    }
-}
-
-} // namespace Runtime::InteropServices
 
 } // namespace System
