@@ -58,26 +58,40 @@ function(yeno_component name)
 endfunction()
 
 # A deliverable: one shared library built again from the sources of the
-# given components (so each deliverable carries its own copy of what it
-# needs, with the same layouts), every symbol hidden but those the version
-# script exports (the host-facing classes).
-#   yeno_deliverable(<name> COMPONENTS <targets...> [EXCLUDE <file names...>]
-#                    EXPORTS <version script> [LINK <libraries...>])
+# given components, so each deliverable carries its own copy of what it
+# needs, with the same layouts. Their symbols are hidden; only classes marked
+# YENO_API (the host-facing classes and the host types) are exported.
+# PUBLIC components are exported whole: the platform layer stands for the
+# operating system, of which a process has one copy for every library.
+#   yeno_deliverable(<name> COMPONENTS <targets...> [PUBLIC <targets...>]
+#                    [EXCLUDE <file names...>] [LINK <libraries...>])
 function(yeno_deliverable name)
-  cmake_parse_arguments(ARG "" "EXPORTS" "COMPONENTS;EXCLUDE;LINK" ${ARGN})
-  set(sources)
-  set(includes)
+  cmake_parse_arguments(ARG "" "" "COMPONENTS;PUBLIC;EXCLUDE;LINK" ${ARGN})
+  add_library(${name} SHARED)
+  if(ARG_PUBLIC)
+    add_library(${name}_public OBJECT)
+    target_compile_options(${name}_public PRIVATE ${YENO_WARNINGS})
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_public>)
+  endif()
   set(links)
-  foreach(component ${ARG_COMPONENTS})
+  foreach(component ${ARG_PUBLIC} ${ARG_COMPONENTS})
+    if(component IN_LIST ARG_PUBLIC)
+      set(target ${name}_public)
+    else()
+      set(target ${name})
+    endif()
     get_target_property(component_sources ${component} SOURCES)
     get_target_property(component_dir ${component} SOURCE_DIR)
     foreach(source ${component_sources})
       get_filename_component(source_name ${source} NAME)
       if(NOT source_name IN_LIST ARG_EXCLUDE)
-        list(APPEND sources ${source})
+        target_sources(${target} PRIVATE ${source})
       endif()
     endforeach()
-    list(APPEND includes ${component_dir}/include ${component_dir}/src)
+    target_include_directories(${name} PRIVATE ${component_dir}/include ${component_dir}/src)
+    if(ARG_PUBLIC)
+      target_include_directories(${name}_public PRIVATE ${component_dir}/include ${component_dir}/src)
+    endif()
     get_target_property(component_links ${component} LINK_LIBRARIES)
     foreach(link ${component_links})
       # Other components come in as sources or through the libraries in LINK.
@@ -90,13 +104,10 @@ function(yeno_deliverable name)
       endif()
     endforeach()
   endforeach()
-  list(REMOVE_DUPLICATES includes)
-  add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PRIVATE ${includes})
+  list(REMOVE_DUPLICATES links)
   target_compile_options(${name} PRIVATE ${YENO_WARNINGS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS}" "LINKER:--no-undefined")
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORTS})
-  list(REMOVE_DUPLICATES links)
+  target_compile_definitions(${name} PRIVATE YENO_BUILDING_DELIVERABLE)
+  target_link_options(${name} PRIVATE "LINKER:--no-undefined")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} ${links})
 endfunction()

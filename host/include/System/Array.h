@@ -1,6 +1,8 @@
 // Managed arrays: `array<T>` and the two-dimensional `T[,]`.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <vector>
 
 #include "System/Exception.h"
@@ -9,7 +11,7 @@
 namespace System {
 
 // array<T>^: a fixed length, checked indices.
-template <typename T> class Array : public Object
+template <typename T> class YENO_API Array : public Object
 {
 public:
     explicit Array(int length) : items_(length > 0 ? static_cast<std::size_t>(length) : 0) {}
@@ -32,7 +34,7 @@ private:
 };
 
 // T[,]^: rows and columns, checked indices.
-template <typename T> class Array2D : public Object
+template <typename T> class YENO_API Array2D : public Object
 {
 public:
     Array2D(int rows, int columns)

@@ -3,6 +3,8 @@
 // delegate field, with add (+=), remove (-=) and the null test.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -16,7 +18,7 @@ template <typename Signature> class Delegate;
 
 // System.Delegate of one signature. Two handles to the same delegate object
 // are the same delegate; that identity is what removal compares.
-template <typename Result, typename... Arguments> class Delegate<Result(Arguments...)> : public Object
+template <typename Result, typename... Arguments> class YENO_API Delegate<Result(Arguments...)> : public Object
 {
 public:
     using Function = std::function<Result(Arguments...)>;
@@ -34,7 +36,7 @@ private:
 // callback the host sets). Raising takes a snapshot of the list, so
 // handlers may be added or removed on other threads meanwhile, and a
 // handler runs without any lock held.
-template <typename DelegateType> class Event
+template <typename DelegateType> class YENO_API Event
 {
 public:
     Event() = default;

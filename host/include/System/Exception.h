@@ -1,6 +1,8 @@
 // System.Exception and the few runtime exceptions that the classes raise.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <exception>
 #include <string>
 
@@ -10,7 +12,7 @@
 namespace System {
 
 // System.Exception: the host's exception, with its Message.
-class Exception : public Object, public std::exception
+class YENO_API Exception : public Object, public std::exception
 {
 public:
     explicit Exception(String message);
@@ -23,42 +25,42 @@ private:
 };
 
 // System.ArgumentException.
-class ArgumentException : public Exception
+class YENO_API ArgumentException : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // System.ArgumentOutOfRangeException: an index past a list.
-class ArgumentOutOfRangeException : public ArgumentException
+class YENO_API ArgumentOutOfRangeException : public ArgumentException
 {
 public:
     ArgumentOutOfRangeException();
 };
 
 // System.IndexOutOfRangeException: an index past an array.
-class IndexOutOfRangeException : public Exception
+class YENO_API IndexOutOfRangeException : public Exception
 {
 public:
     IndexOutOfRangeException();
 };
 
 // System.InvalidOperationException.
-class InvalidOperationException : public Exception
+class YENO_API InvalidOperationException : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // System.NullReferenceException: a member reached through a null handle.
-class NullReferenceException : public Exception
+class YENO_API NullReferenceException : public Exception
 {
 public:
     NullReferenceException();
 };
 
 // System.ObjectDisposedException: a call on an object after its Dispose.
-class ObjectDisposedException : public InvalidOperationException
+class YENO_API ObjectDisposedException : public InvalidOperationException
 {
 public:
     explicit ObjectDisposedException(String objectName);

@@ -1,11 +1,13 @@
 // System.IntPtr: a pointer-sized integer.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <cstdint>
 
 namespace System {
 
-class IntPtr
+class YENO_API IntPtr
 {
 public:
     constexpr IntPtr() = default;

@@ -1,6 +1,8 @@
 // The root of the managed types and the handle that stands for `T^`.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <memory>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace System {
 
 // System.Object. Objects are reached through handles (Ref); an object whose
 // last handle goes is collected: its destructor stands for the finalizer.
-class Object : public std::enable_shared_from_this<Object>
+class YENO_API Object : public std::enable_shared_from_this<Object>
 {
 public:
     virtual ~Object() = default;
@@ -24,7 +26,7 @@ template <typename T, typename... Arguments> Ref<T> gcnew(Arguments&&... argumen
 }
 
 // System.IDisposable: explicit release, before the finalizer would run.
-class IDisposable
+class YENO_API IDisposable
 {
 public:
     virtual ~IDisposable() = default;

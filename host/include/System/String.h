@@ -1,13 +1,15 @@
 // System.String: immutable UTF-16 text, or null.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace System {
 
-class String
+class YENO_API String
 {
 public:
     String() = default; // null
@@ -35,6 +37,6 @@ private:
 };
 
 // String equality as .NET has it: null equals only null.
-bool operator==(const String& left, const String& right);
+YENO_API bool operator==(const String& left, const String& right);
 
 } // namespace System

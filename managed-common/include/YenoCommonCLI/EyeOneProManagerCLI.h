@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -31,13 +33,13 @@ enum deviceType : std::int32_t {
 // calibrates an instrument of either kind, real or simulated, and hands
 // every instrument event on as a property change, an LED indication or a
 // scanned strip. The events are raised on the thread that delivered them.
-class EyeOneProManagerCLI : public System::Object,
+class YENO_API EyeOneProManagerCLI : public System::Object,
                             public System::ComponentModel::INotifyPropertyChanged,
                             public System::IDisposable
 {
 public:
     // One strip as the host may keep it.
-    class Data : public System::Object
+    class YENO_API Data : public System::Object
     {
     public:
         System::Ref<System::Array2D<float>> lab;
@@ -104,7 +106,7 @@ private:
 };
 
 // A second class of the area without behaviour of its own.
-class EyeOneProMonitorCLI : public System::Object, public System::IDisposable
+class YENO_API EyeOneProMonitorCLI : public System::Object, public System::IDisposable
 {
 public:
     explicit EyeOneProMonitorCLI(bool access);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Delegate.h"
 #include "System/IntPtr.h"
 #include "System/Object.h"
@@ -10,7 +12,7 @@ namespace YenoCommonCLI {
 // Turns a delegate into a native function pointer (C calling convention)
 // and keeps the delegate alive, so native code may call the pointer from
 // any thread until Dispose.
-class FunctionPointerCLI : public System::Object, public System::IDisposable
+class YENO_API FunctionPointerCLI : public System::Object, public System::IDisposable
 {
 public:
     template <typename... Arguments>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "System/Object.h"
@@ -10,7 +12,7 @@ namespace YenoCommonCLI {
 // Lets the host read any ini file with the rules of the native reader. Each
 // call works on a fresh native reader and keeps nothing; a native failure
 // (a missing file, say) reaches the host as the native exception itself.
-class IniFileCLI : public System::Object
+class YENO_API IniFileCLI : public System::Object
 {
 public:
     // Nothing is tested or opened here.

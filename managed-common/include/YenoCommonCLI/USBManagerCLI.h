@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Collections/Generic/List.h"
 #include "System/IntPtr.h"
 #include "System/Object.h"
@@ -14,7 +16,7 @@ namespace YenoCommonCLI {
 // Owns the native printer list, made from the host's product-name
 // fragments in priority order, and lends its pointer to the calibration
 // library.
-class USBManagerCLI : public System::Object, public System::IDisposable
+class YENO_API USBManagerCLI : public System::Object, public System::IDisposable
 {
 public:
     explicit USBManagerCLI(const System::Ref<System::Collections::Generic::List<System::String>>& deviceSubName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <memory>
 
 #include "System/ComponentModel/INotifyPropertyChanged.h"
@@ -14,7 +16,7 @@ namespace YenoCommonCLI {
 // Keeps the selected printer's name up to date: selects once when the main
 // window has loaded, then again on every device arrival, removal or
 // device-tree change. Everything runs on the user-interface thread.
-class USBMonitorCLI : public System::Object,
+class YENO_API USBMonitorCLI : public System::Object,
                       public System::ComponentModel::INotifyPropertyChanged,
                       public System::IDisposable
 {

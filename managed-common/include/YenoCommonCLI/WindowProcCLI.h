@@ -1,5 +1,7 @@
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Delegate.h"
 #include "System/IntPtr.h"
 #include "System/Object.h"
@@ -9,7 +11,7 @@ namespace YenoCommonCLI {
 
 // The hook on the main window's message procedure: every message of the
 // window is raised as WindowProc and then left unhandled.
-class WindowProcCLI : public System::Object, public System::IDisposable
+class YENO_API WindowProcCLI : public System::Object, public System::IDisposable
 {
 public:
     using WindowProcDelegate = System::Delegate<void(System::IntPtr hwnd, int msg, System::IntPtr wParam, System::IntPtr lParam)>;

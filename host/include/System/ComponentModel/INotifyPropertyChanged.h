@@ -1,6 +1,8 @@
 // System.ComponentModel: property-change notification.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Delegate.h"
 #include "System/Object.h"
 #include "System/String.h"
@@ -8,7 +10,7 @@
 namespace System::ComponentModel {
 
 // PropertyChangedEventArgs: the name of the property that changed.
-class PropertyChangedEventArgs : public Object
+class YENO_API PropertyChangedEventArgs : public Object
 {
 public:
     explicit PropertyChangedEventArgs(String propertyName) : propertyName_(std::move(propertyName)) {}
@@ -23,7 +25,7 @@ using PropertyChangedEventHandler = Delegate<void(Ref<Object> sender, Ref<Proper
 
 // INotifyPropertyChanged: the event that a class raises when one of its
 // properties changes.
-class INotifyPropertyChanged
+class YENO_API INotifyPropertyChanged
 {
 public:
     virtual ~INotifyPropertyChanged() = default;

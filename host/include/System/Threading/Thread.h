@@ -1,9 +1,11 @@
 // System.Threading.Thread: only the pause.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 namespace System::Threading {
 
-class Thread
+class YENO_API Thread
 {
 public:
     // Pauses the calling thread (through the platform's Sleep, so tests can

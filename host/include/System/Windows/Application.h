@@ -2,6 +2,8 @@
 // host-facing classes use them.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include "System/Delegate.h"
 #include "System/IntPtr.h"
 #include "System/Object.h"
@@ -14,7 +16,7 @@ class HwndSource;
 }
 
 // RoutedEventArgs and RoutedEventHandler(sender, e).
-class RoutedEventArgs : public Object
+class YENO_API RoutedEventArgs : public Object
 {
 };
 using RoutedEventHandler = Delegate<void(Ref<Object> sender, Ref<RoutedEventArgs> e)>;
@@ -22,7 +24,7 @@ using RoutedEventHandler = Delegate<void(Ref<Object> sender, Ref<RoutedEventArgs
 // Window: a top-level window with its message hook. It belongs to the
 // thread that made it; messages posted to it (PostMessageW, the system's
 // device-change broadcast) are run on that thread's dispatcher.
-class Window : public Object
+class YENO_API Window : public Object
 {
 public:
     Window();
@@ -46,7 +48,7 @@ private:
 // Application: one per process. Run shows the main window and runs the
 // dispatcher loop of the calling thread (the user-interface thread) until
 // Shutdown; while it runs, the kernel's device changes reach the windows.
-class Application : public Object
+class YENO_API Application : public Object
 {
 public:
     Application();

@@ -3,6 +3,8 @@
 // removed).
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <utility>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace System::Collections::Generic {
 
-template <typename Key, typename Value> class Dictionary : public Object
+template <typename Key, typename Value> class YENO_API Dictionary : public Object
 {
 public:
     // A key already present throws ArgumentException.

@@ -1,6 +1,8 @@
 // System.Collections.Generic.List<T>.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -9,7 +11,7 @@
 
 namespace System::Collections::Generic {
 
-template <typename T> class List : public Object
+template <typename T> class YENO_API List : public Object
 {
 public:
     List() = default;

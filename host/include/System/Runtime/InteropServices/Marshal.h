@@ -2,6 +2,8 @@
 // and native function pointers that reach a delegate.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -15,7 +17,7 @@
 namespace System::Runtime::InteropServices {
 
 // GCHandle: a normal handle that keeps its target alive until Free.
-class GCHandle
+class YENO_API GCHandle
 {
 public:
     GCHandle() = default;
@@ -40,7 +42,7 @@ namespace Detail {
 // calls it. A slot whose delegate has gone is given out again.
 template <typename Signature> class ThunkPool;
 
-template <typename... Arguments> class ThunkPool<void(Arguments...)>
+template <typename... Arguments> class YENO_API ThunkPool<void(Arguments...)>
 {
 public:
     static constexpr std::size_t Size = 256;
@@ -96,7 +98,7 @@ private:
 } // namespace Detail
 
 // System.Runtime.InteropServices.Marshal.
-class Marshal
+class YENO_API Marshal
 {
 public:
     // A native function pointer, called with the C calling convention, that

@@ -2,6 +2,8 @@
 // its message procedure.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <mutex>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace System::Windows::Interop {
 using HwndSourceHook = Delegate<IntPtr(IntPtr hwnd, int msg, IntPtr wParam, IntPtr lParam, bool& handled)>;
 
 // WindowInteropHelper: the handle of a window.
-class WindowInteropHelper
+class YENO_API WindowInteropHelper
 {
 public:
     explicit WindowInteropHelper(const Ref<Window>& window);
@@ -28,7 +30,7 @@ private:
 
 // HwndSource: the message procedure of one window. Hooks see every message
 // on the window's thread, the one added last first, until one sets handled.
-class HwndSource : public Object
+class YENO_API HwndSource : public Object
 {
 public:
     // The source of a window handle; null for a handle that is no window.

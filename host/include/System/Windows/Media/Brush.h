@@ -1,6 +1,8 @@
 // System.Windows.Media: colours and solid-colour brushes.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -10,7 +12,7 @@
 namespace System::Windows::Media {
 
 // Color: four 8-bit channels.
-struct Color
+struct YENO_API Color
 {
     std::uint8_t A = 0;
     std::uint8_t R = 0;
@@ -24,7 +26,7 @@ struct Color
 
 // Brush (a Freezable): once frozen it cannot change and may be used on any
 // thread.
-class Brush : public Object
+class YENO_API Brush : public Object
 {
 public:
     void Freeze() { frozen_.store(true); }
@@ -41,7 +43,7 @@ private:
 };
 
 // SolidColorBrush.
-class SolidColorBrush : public Brush
+class YENO_API SolidColorBrush : public Brush
 {
 public:
     explicit SolidColorBrush(Color color) : color_(color) {}

@@ -2,6 +2,8 @@
 // thread. Other threads post work; the owning thread runs it in its loop.
 #pragma once
 
+#include "YenoHost/Export.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,7 +14,7 @@
 
 namespace System::Windows::Threading {
 
-class Dispatcher : public Object
+class YENO_API Dispatcher : public Object
 {
 public:
     // The dispatcher of the calling thread, made on first use.
