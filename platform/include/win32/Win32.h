@@ -6,6 +6,7 @@
 #include "win32/File.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
+#include "win32/Library.h"
 #include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
