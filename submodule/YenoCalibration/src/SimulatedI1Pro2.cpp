@@ -42,25 +42,83 @@ namespace SimulatedI1Pro2 {
 
 using Sdk = SimulatedSdk<I1_Device_>;
 
-const I1_GetOptionFunc I1_GetOption = &Sdk::GetOption;
-const I1_SetOptionFunc I1_SetOption = &Sdk::SetOption;
-const I1_CalibrateFunc I1_Calibrate = &Sdk::Calibrate;
-const I1_TriggerMeasurementFunc I1_TriggerMeasurement = &Sdk::TriggerMeasurement;
-const I1_GetTriStimulusFunc I1_GetTriStimulus = &Sdk::GetTriStimulus;
-const I1_GetGlobalOptionFunc I1_GetGlobalOption = &Sdk::GetGlobalOption;
-const I1_SetGlobalOptionFunc I1_SetGlobalOption = &Sdk::SetGlobalOption;
-const I1_GetDevicesFunc I1_GetDevices = &Sdk::GetDevices;
-const I1_CloseDeviceFunc I1_CloseDevice = &Sdk::CloseDevice;
-const I1_OpenDeviceFunc I1_OpenDevice = &Sdk::OpenDevice;
-const I1_GetConnectionStatusFunc I1_GetConnectionStatus = &Sdk::GetConnectionStatus;
-const I1_GetNumberOfAvailableSamplesFunc I1_GetNumberOfAvailableSamples =
-    &Sdk::GetNumberOfAvailableSamples;
-const I1_GetSpectrumFunc I1_GetSpectrum = &Sdk::GetSpectrum;
-const I1_GetDensitiesFunc I1_GetDensities = &Sdk::GetDensities;
-const I1_GetDensityFunc I1_GetDensity = &Sdk::GetDensity;
-const I1_SetSubstrateFunc I1_SetSubstrate = &Sdk::SetSubstrate;
-const I1_RegisterDeviceEventHandlerFunc I1_RegisterDeviceEventHandler =
-    &Sdk::RegisterDeviceEventHandler;
+I1_ResultType I1_GetOption(I1_DeviceHandle device, const char* key, char* buffer,
+                           std::int32_t* bufferSize)
+{
+    return Sdk::GetOption(device, key, buffer, bufferSize);
+}
+
+I1_ResultType I1_SetOption(I1_DeviceHandle device, const char* key, const char* value)
+{
+    return Sdk::SetOption(device, key, value);
+}
+
+I1_ResultType I1_Calibrate(I1_DeviceHandle device) { return Sdk::Calibrate(device); }
+
+I1_ResultType I1_TriggerMeasurement(I1_DeviceHandle device)
+{
+    return Sdk::TriggerMeasurement(device);
+}
+
+I1_ResultType I1_GetTriStimulus(I1_DeviceHandle device, float* tristimulus, std::int32_t index)
+{
+    return Sdk::GetTriStimulus(device, tristimulus, index);
+}
+
+I1_ResultType I1_GetGlobalOption(const char* key, char* buffer, std::int32_t* bufferSize)
+{
+    return Sdk::GetGlobalOption(key, buffer, bufferSize);
+}
+
+I1_ResultType I1_SetGlobalOption(const char* key, const char* value)
+{
+    return Sdk::SetGlobalOption(key, value);
+}
+
+I1_ResultType I1_GetDevices(I1_DeviceHandle** devices, std::int32_t* count)
+{
+    return Sdk::GetDevices(devices, count);
+}
+
+I1_ResultType I1_CloseDevice(I1_DeviceHandle device) { return Sdk::CloseDevice(device); }
+
+I1_ResultType I1_OpenDevice(I1_DeviceHandle device) { return Sdk::OpenDevice(device); }
+
+std::int32_t I1_GetConnectionStatus(I1_DeviceHandle device)
+{
+    return Sdk::GetConnectionStatus(device);
+}
+
+std::int32_t I1_GetNumberOfAvailableSamples(I1_DeviceHandle device)
+{
+    return Sdk::GetNumberOfAvailableSamples(device);
+}
+
+I1_ResultType I1_GetSpectrum(I1_DeviceHandle device, float* spectrum, std::int32_t index)
+{
+    return Sdk::GetSpectrum(device, spectrum, index);
+}
+
+I1_ResultType I1_GetDensities(I1_DeviceHandle device, float* densities,
+                              std::int32_t* autoDensityIndex, std::int32_t index)
+{
+    return Sdk::GetDensities(device, densities, autoDensityIndex, index);
+}
+
+I1_ResultType I1_GetDensity(I1_DeviceHandle device, float* density, std::int32_t index)
+{
+    return Sdk::GetDensity(device, density, index);
+}
+
+I1_ResultType I1_SetSubstrate(I1_DeviceHandle device, const float* substrateSpectrum)
+{
+    return Sdk::SetSubstrate(device, substrateSpectrum);
+}
+
+I1_DeviceEventHandler I1_RegisterDeviceEventHandler(I1_DeviceEventHandler handler, void* context)
+{
+    return Sdk::RegisterDeviceEventHandler(handler, context);
+}
 
 } // namespace SimulatedI1Pro2
 

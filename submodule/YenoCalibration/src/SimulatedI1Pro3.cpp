@@ -37,25 +37,89 @@ namespace SimulatedI1Pro3 {
 
 using Sdk = SimulatedSdk<I1PRO3_Device_>;
 
-const I1PRO3_GetOptionFunc I1PRO3_GetOption = &Sdk::GetOption;
-const I1PRO3_SetOptionFunc I1PRO3_SetOption = &Sdk::SetOption;
-const I1PRO3_CalibrateFunc I1PRO3_Calibrate = &Sdk::Calibrate;
-const I1PRO3_TriggerMeasurementFunc I1PRO3_TriggerMeasurement = &Sdk::TriggerMeasurement;
-const I1PRO3_GetTriStimulusFunc I1PRO3_GetTriStimulus = &Sdk::GetTriStimulus;
-const I1PRO3_GetGlobalOptionFunc I1PRO3_GetGlobalOption = &Sdk::GetGlobalOption;
-const I1PRO3_SetGlobalOptionFunc I1PRO3_SetGlobalOption = &Sdk::SetGlobalOption;
-const I1PRO3_GetDevicesFunc I1PRO3_GetDevices = &Sdk::GetDevices;
-const I1PRO3_CloseDeviceFunc I1PRO3_CloseDevice = &Sdk::CloseDevice;
-const I1PRO3_OpenDeviceFunc I1PRO3_OpenDevice = &Sdk::OpenDevice;
-const I1PRO3_GetConnectionStatusFunc I1PRO3_GetConnectionStatus = &Sdk::GetConnectionStatus;
-const I1PRO3_GetNumberOfAvailableSamplesFunc I1PRO3_GetNumberOfAvailableSamples =
-    &Sdk::GetNumberOfAvailableSamples;
-const I1PRO3_GetSpectrumFunc I1PRO3_GetSpectrum = &Sdk::GetSpectrum;
-const I1PRO3_GetDensitiesFunc I1PRO3_GetDensities = &Sdk::GetDensities;
-const I1PRO3_GetDensityFunc I1PRO3_GetDensity = &Sdk::GetDensity;
-const I1PRO3_SetSubstrateFunc I1PRO3_SetSubstrate = &Sdk::SetSubstrate;
-const I1PRO3_RegisterDeviceEventHandlerFunc I1PRO3_RegisterDeviceEventHandler =
-    &Sdk::RegisterDeviceEventHandler;
+I1PRO3_ResultType I1PRO3_GetOption(I1PRO3_DeviceHandle device, const char* key, char* buffer,
+                                   std::int32_t* bufferSize)
+{
+    return Sdk::GetOption(device, key, buffer, bufferSize);
+}
+
+I1PRO3_ResultType I1PRO3_SetOption(I1PRO3_DeviceHandle device, const char* key, const char* value)
+{
+    return Sdk::SetOption(device, key, value);
+}
+
+I1PRO3_ResultType I1PRO3_Calibrate(I1PRO3_DeviceHandle device) { return Sdk::Calibrate(device); }
+
+I1PRO3_ResultType I1PRO3_TriggerMeasurement(I1PRO3_DeviceHandle device)
+{
+    return Sdk::TriggerMeasurement(device);
+}
+
+I1PRO3_ResultType I1PRO3_GetTriStimulus(I1PRO3_DeviceHandle device, float* tristimulus,
+                                        std::int32_t index)
+{
+    return Sdk::GetTriStimulus(device, tristimulus, index);
+}
+
+I1PRO3_ResultType I1PRO3_GetGlobalOption(const char* key, char* buffer, std::int32_t* bufferSize)
+{
+    return Sdk::GetGlobalOption(key, buffer, bufferSize);
+}
+
+I1PRO3_ResultType I1PRO3_SetGlobalOption(const char* key, const char* value)
+{
+    return Sdk::SetGlobalOption(key, value);
+}
+
+I1PRO3_ResultType I1PRO3_GetDevices(I1PRO3_DeviceHandle** devices, std::int32_t* count)
+{
+    return Sdk::GetDevices(devices, count);
+}
+
+I1PRO3_ResultType I1PRO3_CloseDevice(I1PRO3_DeviceHandle device)
+{
+    return Sdk::CloseDevice(device);
+}
+
+I1PRO3_ResultType I1PRO3_OpenDevice(I1PRO3_DeviceHandle device) { return Sdk::OpenDevice(device); }
+
+std::int32_t I1PRO3_GetConnectionStatus(I1PRO3_DeviceHandle device)
+{
+    return Sdk::GetConnectionStatus(device);
+}
+
+std::int32_t I1PRO3_GetNumberOfAvailableSamples(I1PRO3_DeviceHandle device)
+{
+    return Sdk::GetNumberOfAvailableSamples(device);
+}
+
+I1PRO3_ResultType I1PRO3_GetSpectrum(I1PRO3_DeviceHandle device, float* spectrum,
+                                     std::int32_t index)
+{
+    return Sdk::GetSpectrum(device, spectrum, index);
+}
+
+I1PRO3_ResultType I1PRO3_GetDensities(I1PRO3_DeviceHandle device, float* densities,
+                                      std::int32_t* autoDensityIndex, std::int32_t index)
+{
+    return Sdk::GetDensities(device, densities, autoDensityIndex, index);
+}
+
+I1PRO3_ResultType I1PRO3_GetDensity(I1PRO3_DeviceHandle device, float* density, std::int32_t index)
+{
+    return Sdk::GetDensity(device, density, index);
+}
+
+I1PRO3_ResultType I1PRO3_SetSubstrate(I1PRO3_DeviceHandle device, const float* substrateSpectrum)
+{
+    return Sdk::SetSubstrate(device, substrateSpectrum);
+}
+
+I1PRO3_DeviceEventHandler I1PRO3_RegisterDeviceEventHandler(I1PRO3_DeviceEventHandler handler,
+                                                            void* context)
+{
+    return Sdk::RegisterDeviceEventHandler(handler, context);
+}
 
 } // namespace SimulatedI1Pro3
 

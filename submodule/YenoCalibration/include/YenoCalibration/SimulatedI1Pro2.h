@@ -5,26 +5,30 @@
 // down-arrow key (GetKeyState).
 #pragma once
 
+#include <cstdint>
+
 #include "YenoCalibration/EyeOnePro2API.h"
 
 namespace YenoCalibration::SimulatedI1Pro2 {
 
-extern const I1_GetOptionFunc I1_GetOption;
-extern const I1_SetOptionFunc I1_SetOption;
-extern const I1_CalibrateFunc I1_Calibrate;
-extern const I1_TriggerMeasurementFunc I1_TriggerMeasurement;
-extern const I1_GetTriStimulusFunc I1_GetTriStimulus;
-extern const I1_GetGlobalOptionFunc I1_GetGlobalOption;
-extern const I1_SetGlobalOptionFunc I1_SetGlobalOption;
-extern const I1_GetDevicesFunc I1_GetDevices;
-extern const I1_CloseDeviceFunc I1_CloseDevice;
-extern const I1_OpenDeviceFunc I1_OpenDevice;
-extern const I1_GetConnectionStatusFunc I1_GetConnectionStatus;
-extern const I1_GetNumberOfAvailableSamplesFunc I1_GetNumberOfAvailableSamples;
-extern const I1_GetSpectrumFunc I1_GetSpectrum;
-extern const I1_GetDensitiesFunc I1_GetDensities;
-extern const I1_GetDensityFunc I1_GetDensity;
-extern const I1_SetSubstrateFunc I1_SetSubstrate;
-extern const I1_RegisterDeviceEventHandlerFunc I1_RegisterDeviceEventHandler;
+I1_ResultType I1_GetOption(I1_DeviceHandle device, const char* key, char* buffer,
+                           std::int32_t* bufferSize);
+I1_ResultType I1_SetOption(I1_DeviceHandle device, const char* key, const char* value);
+I1_ResultType I1_Calibrate(I1_DeviceHandle device);
+I1_ResultType I1_TriggerMeasurement(I1_DeviceHandle device);
+I1_ResultType I1_GetTriStimulus(I1_DeviceHandle device, float* tristimulus, std::int32_t index);
+I1_ResultType I1_GetGlobalOption(const char* key, char* buffer, std::int32_t* bufferSize);
+I1_ResultType I1_SetGlobalOption(const char* key, const char* value);
+I1_ResultType I1_GetDevices(I1_DeviceHandle** devices, std::int32_t* count);
+I1_ResultType I1_CloseDevice(I1_DeviceHandle device);
+I1_ResultType I1_OpenDevice(I1_DeviceHandle device);
+std::int32_t I1_GetConnectionStatus(I1_DeviceHandle device);
+std::int32_t I1_GetNumberOfAvailableSamples(I1_DeviceHandle device);
+I1_ResultType I1_GetSpectrum(I1_DeviceHandle device, float* spectrum, std::int32_t index);
+I1_ResultType I1_GetDensities(I1_DeviceHandle device, float* densities,
+                              std::int32_t* autoDensityIndex, std::int32_t index);
+I1_ResultType I1_GetDensity(I1_DeviceHandle device, float* density, std::int32_t index);
+I1_ResultType I1_SetSubstrate(I1_DeviceHandle device, const float* substrateSpectrum);
+I1_DeviceEventHandler I1_RegisterDeviceEventHandler(I1_DeviceEventHandler handler, void* context);
 
 } // namespace YenoCalibration::SimulatedI1Pro2

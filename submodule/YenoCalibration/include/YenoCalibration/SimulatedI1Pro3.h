@@ -5,26 +5,33 @@
 // down-arrow key (GetKeyState).
 #pragma once
 
+#include <cstdint>
+
 #include "YenoCalibration/EyeOnePro3API.h"
 
 namespace YenoCalibration::SimulatedI1Pro3 {
 
-extern const I1PRO3_GetOptionFunc I1PRO3_GetOption;
-extern const I1PRO3_SetOptionFunc I1PRO3_SetOption;
-extern const I1PRO3_CalibrateFunc I1PRO3_Calibrate;
-extern const I1PRO3_TriggerMeasurementFunc I1PRO3_TriggerMeasurement;
-extern const I1PRO3_GetTriStimulusFunc I1PRO3_GetTriStimulus;
-extern const I1PRO3_GetGlobalOptionFunc I1PRO3_GetGlobalOption;
-extern const I1PRO3_SetGlobalOptionFunc I1PRO3_SetGlobalOption;
-extern const I1PRO3_GetDevicesFunc I1PRO3_GetDevices;
-extern const I1PRO3_CloseDeviceFunc I1PRO3_CloseDevice;
-extern const I1PRO3_OpenDeviceFunc I1PRO3_OpenDevice;
-extern const I1PRO3_GetConnectionStatusFunc I1PRO3_GetConnectionStatus;
-extern const I1PRO3_GetNumberOfAvailableSamplesFunc I1PRO3_GetNumberOfAvailableSamples;
-extern const I1PRO3_GetSpectrumFunc I1PRO3_GetSpectrum;
-extern const I1PRO3_GetDensitiesFunc I1PRO3_GetDensities;
-extern const I1PRO3_GetDensityFunc I1PRO3_GetDensity;
-extern const I1PRO3_SetSubstrateFunc I1PRO3_SetSubstrate;
-extern const I1PRO3_RegisterDeviceEventHandlerFunc I1PRO3_RegisterDeviceEventHandler;
+I1PRO3_ResultType I1PRO3_GetOption(I1PRO3_DeviceHandle device, const char* key, char* buffer,
+                                   std::int32_t* bufferSize);
+I1PRO3_ResultType I1PRO3_SetOption(I1PRO3_DeviceHandle device, const char* key, const char* value);
+I1PRO3_ResultType I1PRO3_Calibrate(I1PRO3_DeviceHandle device);
+I1PRO3_ResultType I1PRO3_TriggerMeasurement(I1PRO3_DeviceHandle device);
+I1PRO3_ResultType I1PRO3_GetTriStimulus(I1PRO3_DeviceHandle device, float* tristimulus,
+                                        std::int32_t index);
+I1PRO3_ResultType I1PRO3_GetGlobalOption(const char* key, char* buffer, std::int32_t* bufferSize);
+I1PRO3_ResultType I1PRO3_SetGlobalOption(const char* key, const char* value);
+I1PRO3_ResultType I1PRO3_GetDevices(I1PRO3_DeviceHandle** devices, std::int32_t* count);
+I1PRO3_ResultType I1PRO3_CloseDevice(I1PRO3_DeviceHandle device);
+I1PRO3_ResultType I1PRO3_OpenDevice(I1PRO3_DeviceHandle device);
+std::int32_t I1PRO3_GetConnectionStatus(I1PRO3_DeviceHandle device);
+std::int32_t I1PRO3_GetNumberOfAvailableSamples(I1PRO3_DeviceHandle device);
+I1PRO3_ResultType I1PRO3_GetSpectrum(I1PRO3_DeviceHandle device, float* spectrum,
+                                     std::int32_t index);
+I1PRO3_ResultType I1PRO3_GetDensities(I1PRO3_DeviceHandle device, float* densities,
+                                      std::int32_t* autoDensityIndex, std::int32_t index);
+I1PRO3_ResultType I1PRO3_GetDensity(I1PRO3_DeviceHandle device, float* density, std::int32_t index);
+I1PRO3_ResultType I1PRO3_SetSubstrate(I1PRO3_DeviceHandle device, const float* substrateSpectrum);
+I1PRO3_DeviceEventHandler I1PRO3_RegisterDeviceEventHandler(I1PRO3_DeviceEventHandler handler,
+                                                            void* context);
 
 } // namespace YenoCalibration::SimulatedI1Pro3
