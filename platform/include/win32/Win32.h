@@ -10,6 +10,7 @@
 #include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
+#include "win32/SetupApi.h"
 #include "win32/Shell.h"
 #include "win32/StdIo.h"
 #include "win32/Synch.h"
@@ -17,3 +18,4 @@
 #include "win32/Text.h"
 #include "win32/Time.h"
 #include "win32/Types.h"
+#include "win32/Usb.h"
