@@ -37,9 +37,9 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
     // Rows are looked up by index below; other counts would read past them.
     if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
         base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
+        CalibrationNativeLib::ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator",
+            __LINE__);
     }
 
     for (int head = 0; head < Dimensions::HeadCount; ++head) {

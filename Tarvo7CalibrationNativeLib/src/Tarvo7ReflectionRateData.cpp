@@ -14,10 +14,10 @@ namespace {
 
 using Dimensions = Tarvo7ModelDimensions;
 
-[[noreturn]] void ThrowInternalError(const char* function, int line)
-{
-    throw CalibrationRuntimeException("Internal error.", 3, __FILE__, function, line);
-}
+// Records that do not fit the model and inputs of the wrong size are
+// refused with "Internal error." before anything is read past an end: the
+// model's callers always pass the chart's own sizes, so either is a fault
+// of the caller, not of the measurement.
 
 // A record outside the model's heads, dots and nozzles would be filed past
 // the rows, or weighted with a row that does not exist.
@@ -80,7 +80,7 @@ std::vector<Tarvo7ReflectionRateData::LevelRow> Tarvo7ReflectionRateData::Estima
         patchRows += sheet.size() > paperRows ? sheet.size() - paperRows : 0;
     if (patches.size() < patchRows || weights.size() != Dimensions::NozzleCount ||
         coeff.size() != Dimensions::NozzleCount || !AllFitTheModel(patches)) {
-        ThrowInternalError(function, __LINE__);
+        CalibrationNativeLib::ThrowInternalError(__FILE__, function, __LINE__);
     }
 
     // Each patch relative to the paper at the same place of its strip.
@@ -115,8 +115,8 @@ std::vector<Tarvo7ReflectionRateData::LevelRow>
 Tarvo7ReflectionRateData::AverageReflectionRate(const std::vector<PatchInfo>& patches)
 {
     if (!AllFitTheModel(patches)) {
-        ThrowInternalError(
-            "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
+        CalibrationNativeLib::ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
             __LINE__);
     }
     std::vector<std::array<CalibrationNativeLib::RunningAverage, 7>> averages(
