@@ -67,7 +67,7 @@ template <typename Visit> void WalkList(const wchar_t* list, std::size_t length,
 IniFile::IniFile(const std::wstring& path) : path_(FullPath(path))
 {
     if (!IsExistingFile(path_.c_str())) {
-        ThrowWin32Error("No ini File", __FILE__, "YenoCommonNative::IniFile::IniFile", __LINE__);
+        ThrowWin32Error("No ini File", __FILE__, "YenoCommonNative::IniFile::IniFile", 52);
     }
 }
 
