@@ -9,7 +9,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
-set(internal "YenoCommonNative::|YenoCommunication::|YenoCalibration::|CalibrationNativeLib::|Tarvo7CalibrationNativeLib::|Tarvo7DRIMNative::")
+# A symbol is internal when its own name (not a template argument of a
+# standard class) lies in one of the system's native namespaces.
+set(internal "^[0-9a-f]+ [A-Za-z] (typeinfo for |typeinfo name for |vtable for |VTT for |guard variable for |non-virtual thunk to |virtual thunk to )?(YenoCommonNative|YenoCommunication|YenoCalibration|CalibrationNativeLib|Tarvo7CalibrationNativeLib|Tarvo7DRIMNative)::")
 set(leaked)
 set(exported 0)
 foreach(line ${lines})
