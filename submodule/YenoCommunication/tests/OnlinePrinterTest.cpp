@@ -72,6 +72,7 @@ protected:
     TestSupport::TemporaryFolder folder_;
     TestSupport::ScopedCurrentDirectory inFolder_{folder_.Path()};
     TestSupport::UsbFixture usb_;
+    TestSupport::ScopedTimeZone zone_{"UTC0"};
     TestSupport::ManualTime time_;
     DWORD previousReadWait_ = YenoPlatform::SetDeviceReadWait(5000);
     std::string hub_;
@@ -94,6 +95,17 @@ TEST_F(OnlinePrinterTest, OpenSendsResetAndInitialiseThenReadsTheReadyStatus)
     printer->SetDummyMemoryReply32(Bytes{1}, 0);
     // Nothing of it went to a capture file.
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+TEST_F(OnlinePrinterTest, EmptyDevicePathIsTheSimulatedPrinterEvenWithThePrinterAttached)
+{
+    {
+        Printer printer(false, SelectedPrinter{L"Model-X", L""});
+        EXPECT_FALSE(printer.IsOnline());
+    }
+    const auto capture = folder_.Path() / "2026-03-14-09-30-00_Model-X_ReceiveCommand.bin";
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read(capture), ResetAndInitialize());
+    EXPECT_TRUE(pty_->Received().empty());
 }
 
 TEST_F(OnlinePrinterTest, WrapModeSendsOnlyTheFramedInitialise)
