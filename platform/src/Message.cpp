@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "LastError.h"
+#include "LoaderError.h"
+
+using YenoPlatform::Fail;
 
 namespace {
 
@@ -39,6 +42,8 @@ constexpr MessageText messageTexts[] = {
     {ERROR_CALL_NOT_IMPLEMENTED, "This function is not available on this system.\r\n"},
     {ERROR_INSUFFICIENT_BUFFER, "The buffer is too small for the data.\r\n"},
     {ERROR_INVALID_NAME, "The file, folder or volume name is not valid.\r\n"},
+    {ERROR_MOD_NOT_FOUND, "The module could not be loaded.\r\n"},
+    {ERROR_PROC_NOT_FOUND, "The procedure could not be found in the module.\r\n"},
     {ERROR_NEGATIVE_SEEK, "The file position would be before the start of the file.\r\n"},
     {ERROR_DIR_NOT_EMPTY, "The folder is not empty.\r\n"},
     {ERROR_BAD_PATHNAME, "The path is not valid here.\r\n"},
@@ -85,28 +90,26 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
                      void*)
 {
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
-    const char* text = FindText(messageId);
+    // A loader failure of this thread keeps the loader's own words.
+    const char* text = YenoPlatform::LoaderErrorText(messageId);
+    if (text == nullptr) text = FindText(messageId);
     if (text == nullptr) {
-        SetLastError(ERROR_MR_MID_NOT_FOUND);
-        return 0;
+        return Fail(ERROR_MR_MID_NOT_FOUND, 0);
     }
     const std::size_t length = std::strlen(text);
     if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
         // The caller frees the buffer with LocalFree.
         char* copy = static_cast<char*>(std::malloc(length + 1));
         if (copy == nullptr) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return 0;
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, 0);
         }
         std::memcpy(copy, text, length + 1);
         *reinterpret_cast<char**>(buffer) = copy;
     } else {
         if (size < length + 1) {
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
-            return 0;
+            return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
         }
         std::memcpy(buffer, text, length + 1);
     }
@@ -117,7 +120,7 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
 {
     void* memory = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
                                            : std::malloc(bytes ? bytes : 1);
-    if (memory == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, memory);
     return memory;
 }
 
