@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,6 +266,7 @@ TEST_F(Tarvo7FACommandTest, ReadsRefuseRepliesOfTheWrongLengthAddressOrCharacter
         {"NUL in the address", std::string("0000\0" "9C51234", 12), 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         if (!c.reply.empty()) QueueText(c.reply);
         if (c.size == 0) {
             ExpectError([&] { command_.ReadFlashRom(0x19C5); }, 3, "ReadFlashRom", 120,
@@ -305,9 +306,12 @@ TEST_F(Tarvo7FACommandTest, BlockWriteSendsGuardedPiecesThenReadsEverythingBack)
 TEST_F(Tarvo7FACommandTest, BlockWriteWhoseReadBackDiffersFailsAfterAllPackets)
 {
     const auto data = Sequence(130, 9);
-    auto changed = Bytes(data.begin(), data.begin() + 64);
-    changed[17] ^= 0x01;
-    QueueTextFirst(MemoryReplyText(0x3000, changed));
+    auto changed = data;
+    changed[70] ^= 0x01;
+    // Replies read before those that the write queues: the last block first.
+    QueueTextFirst(MemoryReplyText(0x3080, Bytes(changed.begin() + 128, changed.end())));
+    QueueTextFirst(MemoryReplyText(0x3040, Bytes(changed.begin() + 64, changed.begin() + 128)));
+    QueueTextFirst(MemoryReplyText(0x3000, Bytes(changed.begin(), changed.begin() + 64)));
     ExpectError([&] { command_.WriteFlashRom(0x3000, data); }, 20, "WriteFlashRom", 317,
                 "Can not Write data");
     Bytes expected = WritePackets(0x3000, data);
