@@ -5,7 +5,7 @@
 #include "CalibrationNativeLib/ParseList.h"
 #include "CalibrationNativeLib/PchipInterpolation.h"
 #include "CalibrationNativeLib/TableFileError.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "YenoCommonNative/TableFileReader.h"
 
 namespace CalibrationNativeLib {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/PathString.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "YenoCommonNative/TableFileReader.h"
 
 namespace CalibrationNativeLib {
 

@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "YenoCommonNative/TableFileReader.h"
+
 namespace CalibrationNativeLib {
+
+// The readers of this library apply the common line rules, and report what
+// they find through the frame below.
+using YenoCommonNative::TableFileReader;
 
 // Throws the CalibrationRuntimeException of a calibration table reader, with
 // the message kind + "のファイル(" + path + suffix (kind and suffix in UTF-8,

@@ -6,6 +6,7 @@
 #include "CaptureFileName.h"
 #include "PrinterClock.h"
 #include "PrinterDevice.h"
+#include "WriteInPieces.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "win32/Win32.h"
 
@@ -100,21 +101,15 @@ void Printer::Open(const wchar_t* name)
 void Printer::SendData(const std::uint8_t* data, int length)
 {
     if (length < 1) return;
-    int sent = 0;
-    while (sent < length) {
-        const DWORD piece = static_cast<DWORD>(std::min(length - sent, WriteUnit));
-        DWORD written = 0;
-        const BOOL ok = WriteFile(handle_, data + sent, piece, &written, nullptr);
-        // A write that takes nothing would be repeated for ever: it fails
-        // like any other.
-        if (!ok || written == 0 || written > piece) {
-            if (ok) SetLastError(ERROR_IO_DEVICE);
-            CloseHandle(handle_);
-            handle_ = nullptr;
-            throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
-                                       "YenoCommunication::Printer::SendData", 314);
-        }
-        sent += static_cast<int>(written);
+    const bool written = WriteInPieces(data, length, WriteUnit,
+                                       [this](const std::uint8_t* piece, DWORD size, DWORD* count) {
+                                           return WriteFile(handle_, piece, size, count, nullptr);
+                                       });
+    if (!written) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+        throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
+                                   "YenoCommunication::Printer::SendData", 314);
     }
 }
 
