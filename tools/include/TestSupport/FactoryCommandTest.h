@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport/PlatformScopes.h"
+#include "TestSupport/ManualTime.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCommunication/Printer.h"
@@ -61,7 +61,8 @@ inline std::string MemoryReplyText(std::uint32_t address, const Bytes& data)
 }
 
 // A simulated printer in a folder of the test's own, with its capture file
-// read back and the pauses of its waits recorded instead of taken.
+// read back, and a clock of its own that moves only by the pauses of its
+// waits, which are recorded instead of taken.
 class SimulatedPrinter
 {
 public:
@@ -75,7 +76,7 @@ public:
 
     const std::shared_ptr<YenoCommunication::Printer>& Channel() const { return printer_; }
     const TemporaryFolder& Folder() const { return folder_; }
-    std::vector<DWORD> Pauses() const { return sleeps_.Pauses(); }
+    std::vector<DWORD> Pauses() const { return time_.Pauses(); }
 
     // Everything in the capture file.
     std::string Capture() const { return TemporaryFolder::Read(folder_ / "simulated_ReceiveCommand.bin"); }
@@ -100,7 +101,7 @@ public:
 private:
     TemporaryFolder folder_;
     ScopedCurrentDirectory directory_{folder_.Path()};
-    RecordedSleeps sleeps_;
+    ManualTime time_;
     std::shared_ptr<YenoCommunication::Printer> printer_;
     std::size_t mark_;
 };
