@@ -60,7 +60,16 @@ Tarvo7ReflectionRateData::Tarvo7ReflectionRateData(const std::vector<LevelRow>& 
 const std::array<double, 256>& Tarvo7ReflectionRateData::ReflectionRate(int head, int wave, int dot,
                                                                         int nozzle) const
 {
-    return reflectionRate_.reflectionRate_[nozzle + 12 * (dot + 6 * head) + (wave == 4 ? 36 : 0)];
+    const auto& rows = reflectionRate_.reflectionRate_;
+    // Any wave other than 4 selects the wave-0 rows; a head, dot or nozzle
+    // outside the model names another row or none.
+    const int row = Dimensions::MeasuredRow(head, wave == 4 ? 4 : 0, dot, nozzle);
+    if (!Dimensions::IsHead(head) || !Dimensions::IsDot(dot) || !Dimensions::IsNozzle(nozzle) ||
+        static_cast<std::size_t>(row) >= rows.size()) {
+        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::ReflectionRate",
+                           __LINE__);
+    }
+    return rows[static_cast<std::size_t>(row)];
 }
 
 const std::vector<std::array<double, 256>>& Tarvo7ReflectionRateData::ReflectionRates() const
