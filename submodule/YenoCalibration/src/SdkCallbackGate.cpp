@@ -14,6 +14,8 @@ struct Entry
 {
     bool registered = false;
     int underWay = 0;
+    // Withdrawals waiting on this entry; it stays while one is.
+    int waiting = 0;
 };
 
 struct Registry
@@ -48,9 +50,12 @@ void SdkCallbackGate::Withdraw(const void* context)
     std::unique_lock lock(registry.mutex);
     const auto found = registry.entries.find(context);
     if (found == registry.entries.end()) return;
-    found->second.registered = false;
-    registry.changed.wait(lock, [&] { return found->second.underWay <= own; });
-    if (found->second.underWay == 0) registry.entries.erase(found);
+    Entry& entry = found->second;
+    entry.registered = false;
+    ++entry.waiting;
+    registry.changed.wait(lock, [&] { return entry.underWay <= own; });
+    --entry.waiting;
+    if (entry.underWay == 0 && entry.waiting == 0) registry.entries.erase(found);
 }
 
 SdkCallbackGate::SdkCallbackGate(const void* context) : context_(context), entered_(false)
@@ -72,7 +77,10 @@ SdkCallbackGate::~SdkCallbackGate()
     std::lock_guard lock(registry.mutex);
     const auto found = registry.entries.find(context_);
     if (found == registry.entries.end()) return;
-    if (--found->second.underWay == 0 && !found->second.registered) registry.entries.erase(found);
+    Entry& entry = found->second;
+    if (--entry.underWay == 0 && !entry.registered && entry.waiting == 0) {
+        registry.entries.erase(found);
+    }
     registry.changed.notify_all();
 }
 

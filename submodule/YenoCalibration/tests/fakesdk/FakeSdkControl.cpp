@@ -94,6 +94,12 @@ void FailOptionWrite(const std::string& key)
     state.failingWrites.insert(key);
 }
 
+void AllowOptionWrite(const std::string& key)
+{
+    std::lock_guard lock(mutex);
+    state.failingWrites.erase(key);
+}
+
 std::string Option(const std::string& key)
 {
     std::lock_guard lock(mutex);

@@ -36,6 +36,7 @@ FAKE_SDK_API void QueueResults(const std::string& function, const std::vector<st
 FAKE_SDK_API void SetOption(const std::string& key, const std::string& value);
 FAKE_SDK_API void QueueOptionReads(const std::string& key, const std::vector<std::string>& values);
 FAKE_SDK_API void FailOptionWrite(const std::string& key);
+FAKE_SDK_API void AllowOptionWrite(const std::string& key);
 FAKE_SDK_API std::string Option(const std::string& key);
 
 // What GetDevices answers: its result, the count, and the handles of the
