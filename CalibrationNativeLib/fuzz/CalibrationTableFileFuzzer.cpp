@@ -2,9 +2,8 @@
 // mathematics, and as one line for each comma-list parser. Any outcome but
 // the readers' own exception is a fault.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/CidCalcRange.h"
@@ -13,7 +12,7 @@
 #include "CalibrationNativeLib/ReflectionEstimateCoeff.h"
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/WeightTable.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/FuzzInput.h"
 
 using namespace CalibrationNativeLib;
 
@@ -21,34 +20,22 @@ namespace {
 
 template <typename Read> void Expect(Read read)
 {
-    try {
-        read();
-    } catch (const CalibrationRuntimeException& e) {
-        const int code = static_cast<int>(e.Code());
-        if (code != 1 && code != 2 && code != 3) std::abort();
-    }
+    TestSupport::ExpectOnlyCodes<CalibrationRuntimeException>({1, 2, 3}, read);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TestSupport::TemporaryFolder folder;
-    static const std::string file = folder / "table.txt";
-    static const std::wstring path = TestSupport::Wide(file);
-
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    const std::wstring& path = TestSupport::WriteInputFile(bytes);
     // The path form also expands the rows: values from a file reach the
     // interpolation unchecked.
-    Expect([] { ReflectionRateData{path}; });
-    Expect([] { ReflectionEstimateCoeff::ReadCoeff(path); });
-    Expect([] { CidCalcRange::ReadCidCalcRange(path); });
-    Expect([] { WeightTable::ReadWeightTableFile(path); });
-    Expect([] { FID::ReadFID(path); });
+    Expect([&] { ReflectionRateData{path}; });
+    Expect([&] { ReflectionEstimateCoeff::ReadCoeff(path); });
+    Expect([&] { CidCalcRange::ReadCidCalcRange(path); });
+    Expect([&] { WeightTable::ReadWeightTableFile(path); });
+    Expect([&] { FID::ReadFID(path); });
 
     std::vector<double> doubles;
     std::vector<int> ints;

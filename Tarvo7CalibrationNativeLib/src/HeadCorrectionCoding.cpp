@@ -1,27 +1,12 @@
 #include "HeadCorrectionCoding.h"
 
 #include <cmath>
-#include <limits>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "CalibrationNativeLib/ColorCalibration.h"
+#include "YenoCommonNative/TruncateToInteger.h"
 
 namespace Tarvo7CalibrationNativeLib {
-
-namespace {
-
-// Truncation toward zero into 32 bits. A value the type cannot hold (or
-// NaN, from degenerate rows) becomes the integer-indefinite value that the
-// processor's own conversion gives, instead of undefined behaviour.
-std::int32_t TruncateToInt32(double value)
-{
-    if (!(value > -2147483649.0 && value < 2147483648.0)) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-} // namespace
 
 HeadCorrectionCoding::Record& HeadCorrectionCoding::Encode(Record& record, Curve& curve,
                                                            int startTone, const Limits& limits)
@@ -29,18 +14,19 @@ HeadCorrectionCoding::Record& HeadCorrectionCoding::Encode(Record& record, Curve
     // The test and the rebuild run up to the start tone, which must lie in
     // the table.
     if (startTone > 255) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection", __LINE__);
+        CalibrationNativeLib::ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection",
+            __LINE__);
     }
     record.fill(0);
     if (startTone >= 1)
         CalibrationNativeLib::ColorCalibration::CheckToneJump(curve, startTone, limits);
 
-    // The curve in sixteenths of a tone.
+    // The curve in sixteenths of a tone; a value out of range (or NaN, from
+    // degenerate rows) becomes the most negative int, as on Windows.
     std::array<std::int32_t, 256> fixed{};
     for (int t = 0; t < 256; ++t)
-        fixed[t] = TruncateToInt32(curve[t] * 16 + 0.5);
+        fixed[t] = YenoCommonNative::TruncateToInteger<std::int32_t>(curve[t] * 16 + 0.5);
 
     // Byte 1 wraps rather than saturates.
     std::int64_t b = (static_cast<std::int64_t>(fixed[4]) - 64) % 256;

@@ -21,9 +21,9 @@ const std::vector<std::array<double, 7>>&
 RowsFromFile(const std::vector<std::array<double, 7>>& rows, const std::wstring& path)
 {
     if (!HoldsEveryBaseRow(rows)) {
-        CalibrationNativeLib::ThrowTableFileError(2, "Tarvo7BaseReflectionRateData", path,
-                                                  ")の基準反射率の数が正しくありません", __FILE__,
-                                                  constructorName, 35);
+        CalibrationNativeLib::ThrowTableContentError("Tarvo7BaseReflectionRateData", path,
+                                                     ")の基準反射率の数が正しくありません", __FILE__,
+                                                     constructorName, 35);
     }
     return rows;
 }
@@ -35,7 +35,7 @@ const std::vector<std::array<double, 7>>& RowsGiven(const std::vector<std::array
             YenoCommonNative::NativeString::UTF8ToSJIS(
                 "Tarvo7BaseReflectionRateDataの基準反射率の数が正しくありません")
                 .c_str(),
-            2, __FILE__, constructorName, 45);
+            CalibrationContentError, __FILE__, constructorName, 45);
     }
     return rows;
 }
@@ -65,21 +65,23 @@ int Tarvo7BaseReflectionRateData::RowIndex(int wave, int dot, int nozzle)
         "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::ReflectionRate";
     constexpr const char* message =
         "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません";
+    auto refuse = [&](int line) {
+        throw CalibrationRuntimeException(
+            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), CalibrationContentError,
+            __FILE__, function, line);
+    };
+    if (wave != 0 && wave != 4)
+        refuse(148);
+    if (wave == 4 && dot == 1)
+        refuse(153);
+    // Nor does the table hold a row for a dot or nozzle outside the model;
+    // such a selector would name another row or none.
+    if (!Tarvo7ModelDimensions::IsDot(dot) || !Tarvo7ModelDimensions::IsNozzle(nozzle)) {
+        refuse(__LINE__);
+    }
     if (wave == 0)
         return 12 * dot + nozzle;
-    if (wave != 4) {
-        throw CalibrationRuntimeException(
-            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), 2, __FILE__, function,
-            148);
-    }
-    if (dot == 0)
-        return 36 + nozzle;
-    if (dot == 1) {
-        throw CalibrationRuntimeException(
-            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), 2, __FILE__, function,
-            153);
-    }
-    return 48 + nozzle;
+    return (dot == 0 ? 36 : 48) + nozzle;
 }
 
 const std::array<double, 256>& Tarvo7BaseReflectionRateData::ReflectionRate(int wave, int dot,

@@ -20,10 +20,15 @@ struct WaveDot
     int wave;
     int dot;
 };
-constexpr WaveDot calculatedPairs[] = {{0, 0}, {0, 1}, {0, 2}, {4, 0}, {4, 2}};
+constexpr WaveDot CalculatedPairs[] = {{0, 0}, {0, 1}, {0, 2}, {4, 0}, {4, 2}};
 
-// The nozzles in the order the printer stores its head-correction records.
-constexpr int printerNozzleOrder[12] = {5, 1, 10, 9, 11, 0, 8, 2, 6, 7, 3, 4};
+// The slot whose curves are built from estimated rows.
+constexpr int EstimatedSlot = Dimensions::Slot(0, 2);
+
+// Inputs of the wrong size and selectors outside the model are refused with
+// "Internal error." before any row is read past its end; the model's callers
+// always pass the chart's own sizes, so either is a fault of the caller.
+using CalibrationNativeLib::ThrowInternalError;
 
 } // namespace
 
@@ -37,24 +42,23 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
     // Rows are looked up by index below; other counts would read past them.
     if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
         base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
     }
 
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
         for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
-            for (const auto& pair : calculatedPairs)
+            for (const auto& pair : CalculatedPairs)
                 CalculateCID(head, pair.wave, pair.dot, nozzle);
         }
     }
 
     // Only the estimated curves (slot 2) are tested for tone jumps.
     const auto startTone = toneJump_.CorrectionStartTone();
-    for (int head = 0; head < 2; ++head) {
+    for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
         for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
-            for (const auto& pair : calculatedPairs) {
-                const bool estimated = Dimensions::Slot(pair.wave, pair.dot) == 2;
+            for (const auto& pair : CalculatedPairs) {
+                const bool estimated = Dimensions::Slot(pair.wave, pair.dot) == EstimatedSlot;
                 CreateHeadCorrection(head, pair.wave, pair.dot, nozzle,
                                      estimated ? startTone[nozzle] : -1);
             }
@@ -64,9 +68,15 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
 
 int Tarvo7CidCalculator::CalculateCID(int head, int wave, int dot, int nozzle)
 {
+    if (!Dimensions::IsHead(head)) {
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CalculateCID", __LINE__);
+    }
+    // The base row is chosen first: its check of wave, dot and nozzle also
+    // keeps the range lookup inside its table.
+    const Row& base = base_[Tarvo7BaseReflectionRateData::RowIndex(wave, dot, nozzle)];
     const int n = cidCalcRange_.GetCalcRange(wave, dot, nozzle);
     const int r = Dimensions::MeasuredRow(head, wave, dot, nozzle);
-    const Row& base = base_[Tarvo7BaseReflectionRateData::RowIndex(wave, dot, nozzle)];
     cid_[r] = CalculateCID(base, measured_[r], n);
     return cid_[r];
 }
@@ -96,9 +106,16 @@ void Tarvo7CidCalculator::CreateHeadCorrection(int head, int wave, int dot, int 
                                                int startTone)
 {
     const int s = Dimensions::Slot(wave, dot);
-    const int index = 72 * head + 12 * s + nozzle;
-    CreateHeadCorrection(headCorrection_[index], measured_[144 + 12 * s + nozzle], measured_[index],
-                         startTone);
+    if (!Dimensions::IsCorrectedHead(head) || !Dimensions::IsDot(dot) ||
+        !Dimensions::IsNozzle(nozzle)) {
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection", __LINE__);
+    }
+    // A record has the number of the corrected head's row.
+    const int index = Dimensions::RowOfSlot(head, s, nozzle);
+    CreateHeadCorrection(headCorrection_[index],
+                         measured_[Dimensions::RowOfSlot(Dimensions::ReferenceHead, s, nozzle)],
+                         measured_[index], startTone);
 }
 
 std::vector<std::uint8_t> Tarvo7CidCalculator::GetCID() const
@@ -113,11 +130,10 @@ std::vector<std::uint8_t> Tarvo7CidCalculator::GetHeadCorrection() const
 {
     std::vector<std::uint8_t> table;
     table.reserve(RecordCount * HeadCorrectionCoding::KnotCount);
-    for (int half = 0; half < 2; ++half) {
-        for (int j = 0; j < 12; ++j) {
+    for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
+        for (int nozzle : PrinterNozzleOrder) {
             for (int s = 0; s < Dimensions::SlotCount; ++s) {
-                for (std::int8_t byte :
-                     headCorrection_[72 * half + printerNozzleOrder[j] + 12 * s]) {
+                for (std::int8_t byte : headCorrection_[Dimensions::RowOfSlot(head, s, nozzle)]) {
                     table.push_back(static_cast<std::uint8_t>(byte));
                 }
             }

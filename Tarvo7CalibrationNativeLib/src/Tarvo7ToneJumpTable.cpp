@@ -2,7 +2,7 @@
 
 #include "CalibrationNativeLib/ParseList.h"
 #include "CalibrationNativeLib/TableFileError.h"
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "YenoCommonNative/TableFileReader.h"
 
 namespace Tarvo7CalibrationNativeLib {
 
@@ -18,7 +18,7 @@ constexpr const char* startToneSuffix = ")の修正開始階調の指定が正�
 [[noreturn]] void ThrowFileError(const std::wstring& path, const char* suffix, const char* function,
                                  int line)
 {
-    CalibrationNativeLib::ThrowTableFileError(1, "ToneJump", path, suffix, __FILE__, function,
+    CalibrationNativeLib::ThrowTableFileError("ToneJump", path, suffix, __FILE__, function,
                                               line);
 }
 
@@ -73,16 +73,16 @@ std::vector<std::string> Tarvo7ToneJumpTable::ReadParameter(const std::wstring& 
         "Tarvo7CalibrationNativeLib::Tarvo7ToneJumpTable::ReadParameter";
     std::vector<std::string> lines;
     const auto result =
-        CalibrationNativeLib::TableFileReader::Read(path, [&lines](const std::string& line) {
+        YenoCommonNative::TableFileReader::Read(path, [&lines](const std::string& line) {
             lines.push_back(line);
             return true;
         });
-    if (result == CalibrationNativeLib::TableFileReader::Result::CannotRead) {
+    if (result == YenoCommonNative::TableFileReader::Result::CannotRead) {
         ThrowFileError(path, ")のオープンに失敗しました", function, 104);
     }
     // A line of commas and blanks holds no value: it is refused as a bad
     // value of the part of the file it stands in, limits or start tones.
-    if (result == CalibrationNativeLib::TableFileReader::Result::SeparatorsOnly) {
+    if (result == YenoCommonNative::TableFileReader::Result::SeparatorsOnly) {
         ThrowFileError(path, lines.size() < 4 ? limitsSuffix : startToneSuffix, function, __LINE__);
     }
     return lines;

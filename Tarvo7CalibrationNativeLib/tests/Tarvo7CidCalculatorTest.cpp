@@ -138,6 +138,43 @@ TEST(Tarvo7CidCalculator, RefusesWaveFourDotOneAndRowsOfOtherCounts)
         ModelTest::InternalError("Tarvo7CidCalculator::Tarvo7CidCalculator"));
 }
 
+// Selectors outside the model would read past the measured rows and write
+// past the CID values or the 144 records; they are refused before anything
+// is stored.
+TEST(Tarvo7CidCalculator, RefusesSelectorsOutsideTheModelBeforeStoringAnything)
+{
+    TestSupport::ScopedAnsiCodePage codePage(932);
+    auto calculator = Calculator(MeasuredAsBase());
+    const auto cid = calculator.GetCID();
+    const auto records = calculator.HeadCorrectionRecords();
+
+    struct Selector
+    {
+        int head, wave, dot, nozzle;
+    };
+    for (const Selector s :
+         {Selector{3, 0, 0, 0}, Selector{-1, 0, 0, 0}, Selector{1000, 4, 2, 11}}) {
+        ModelTest::ExpectError([&] { calculator.CalculateCID(s.head, s.wave, s.dot, s.nozzle); },
+                               ModelTest::InternalError("Tarvo7CidCalculator::CalculateCID"));
+    }
+    const ModelTest::ExpectedError noBaseRow{
+        2, "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::ReflectionRate", 0,
+        ModelTest::Ansi(
+            "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません")};
+    for (const Selector s : {Selector{0, 0, 3, 0}, Selector{2, 4, 2, 12}, Selector{0, 0, 0, -1}}) {
+        ModelTest::ExpectError([&] { calculator.CalculateCID(s.head, s.wave, s.dot, s.nozzle); },
+                               noBaseRow);
+    }
+    for (const Selector s : {Selector{2, 0, 0, 0}, Selector{-1, 0, 0, 0}, Selector{0, 4, 3, 0},
+                             Selector{1, 0, -1, 0}, Selector{0, 0, 0, 12}}) {
+        ModelTest::ExpectError(
+            [&] { calculator.CreateHeadCorrection(s.head, s.wave, s.dot, s.nozzle, -1); },
+            ModelTest::InternalError("Tarvo7CidCalculator::CreateHeadCorrection"));
+    }
+    EXPECT_EQ(calculator.GetCID(), cid);
+    EXPECT_EQ(calculator.HeadCorrectionRecords(), records);
+}
+
 TEST(HeadCorrectionCoding, CodesCurvesAsTheReaderRebuildsThem)
 {
     struct Case

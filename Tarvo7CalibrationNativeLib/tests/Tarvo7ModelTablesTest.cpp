@@ -128,6 +128,13 @@ TEST(Tarvo7BaseReflectionRateData, RefusesSelectorsTheTableDoesNotHold)
     ModelTest::ExpectError([&] { base.ReflectionRate(4, 1, 0); }, {2, function, 153, message});
     ModelTest::ExpectError([&] { base.ReflectionRate(2, 0, 0); }, {2, function, 148, message});
     ModelTest::ExpectError([&] { base.ReflectionRate(-1, 1, 0); }, {2, function, 148, message});
+    // Dots and nozzles outside the model would name another row or none.
+    for (const auto& [wave, dot, nozzle] :
+         {std::array{0, 3, 0}, std::array{0, 5, 0}, std::array{4, 3, 0}, std::array{0, -1, 0},
+          std::array{0, 0, 12}, std::array{4, 2, -1}}) {
+        ModelTest::ExpectError([&] { base.ReflectionRate(wave, dot, nozzle); },
+                               {2, function, 0, message});
+    }
 }
 
 TEST(Tarvo7BaseReflectionRateData, RowsGivenMustBeSixty)

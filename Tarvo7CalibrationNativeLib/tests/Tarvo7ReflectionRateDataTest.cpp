@@ -198,6 +198,19 @@ TEST(Tarvo7ReflectionRateData, ExpandsTheRowsAndSelectsByHeadWaveDotNozzle)
     EXPECT_EQ(&data.ReflectionRate(1, 4, 0, 5), &data.ReflectionRates()[5 + 12 * (3 + 6)]);
     EXPECT_NEAR(data.ReflectionRate(1, 4, 0, 5)[200], 1.0, 1e-12);
     EXPECT_NEAR(data.ReflectionRate(2, 0, 2, 11)[126], 20.0, 1e-12);
+
+    // A selector outside the model, or a row the data does not hold.
+    for (const auto& [head, wave, dot, nozzle] :
+         {std::array{3, 0, 0, 0}, std::array{-1, 4, 0, 0}, std::array{0, 0, 3, 0},
+          std::array{2, 4, 2, 12}, std::array{0, 0, 0, -1}}) {
+        ModelTest::ExpectError(
+            [&] { data.ReflectionRate(head, wave, dot, nozzle); },
+            ModelTest::InternalError("Tarvo7ReflectionRateData::ReflectionRate"));
+    }
+    const Tarvo7ReflectionRateData head0(std::vector<std::array<double, 7>>(72, rows[0]));
+    EXPECT_EQ(&head0.ReflectionRate(0, 4, 2, 11), &head0.ReflectionRates()[71]);
+    ModelTest::ExpectError([&] { head0.ReflectionRate(1, 0, 0, 0); },
+                           ModelTest::InternalError("Tarvo7ReflectionRateData::ReflectionRate"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
-constexpr const char* kArrangeChartInfo = "Tarvo7DRIMNative::Tarvo7ChartInfo::ArrangeChartInfo";
+constexpr const char* ArrangeChartInfoName = "Tarvo7DRIMNative::Tarvo7ChartInfo::ArrangeChartInfo";
 
 // A position without ink: the paper colour that the scan of a blank strip
 // should give.
@@ -56,7 +56,7 @@ Tarvo7ChartInfo::ArrangeChartInfo(const std::vector<PatchInfo>& patches,
     if (duty.size() != arrange.size()) {
         throw YenoCommonNative::YenoRuntimeException("Internal Error(ArrangeChartInfo)",
                                                      YenoCommonNative::YENO_ERROR_RESOURCE,
-                                                     __FILE__, kArrangeChartInfo, 125);
+                                                     __FILE__, ArrangeChartInfoName, 125);
     }
     const PatchInfo paper = PaperEntry();
     for (std::size_t i = 0; i < arrange.size(); ++i) {
@@ -69,7 +69,7 @@ Tarvo7ChartInfo::ArrangeChartInfo(const std::vector<PatchInfo>& patches,
         if (static_cast<std::size_t>(arrange[i]) > patches.size()) {
             throw YenoCommonNative::YenoRuntimeException("Internal Error(ArrangeChartInfo)",
                                                          YenoCommonNative::YENO_ERROR_RESOURCE,
-                                                         __FILE__, kArrangeChartInfo, __LINE__);
+                                                         __FILE__, ArrangeChartInfoName, __LINE__);
         }
         PatchInfo patch = patches[static_cast<std::size_t>(arrange[i] - 1)];
         patch.duty = duty[i];
@@ -84,11 +84,11 @@ void Tarvo7ChartInfo::SetTargetLab(PatchInfo& patch)
     const TargetLabTable* table = TargetLabTableOf(patch.wave, patch.dot);
     // The tables hold nozzle rows 0..11 only; an entry of another row has no
     // target and keeps the one it has, like an entry of another wave.
-    if (table == nullptr || patch.nozzle < 0 || patch.nozzle >= 12) {
+    if (table == nullptr || !Tarvo7ModelDimensions::IsNozzle(patch.nozzle)) {
         return;
     }
-    const auto& target = (*table)[static_cast<std::size_t>(patch.nozzle * 7 +
-                                                            TargetLabLevel(patch.duty))];
+    const auto& target = (*table)[static_cast<std::size_t>(
+        patch.nozzle * Tarvo7ModelDimensions::ToneLevelCount + TargetLabLevel(patch.duty))];
     patch.lab[0] = target[0];
     patch.lab[1] = target[1];
     patch.lab[2] = target[2];

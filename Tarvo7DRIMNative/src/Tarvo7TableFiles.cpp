@@ -2,12 +2,12 @@
 // table files give the values, these constructors judge them.
 #include <string>
 
-#include "CalibrationNativeLib/TableFileReader.h"
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "YenoCalibration/ArrangeTable.h"
 #include "YenoCalibration/ChartDutyTable.h"
 #include "YenoCommonNative/NativeString.h"
+#include "YenoCommonNative/TableFileReader.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 namespace Tarvo7DRIMNative {
@@ -21,7 +21,7 @@ constexpr int HighestPrintedKind = 216;
 
 std::string Message(const char* kind, const std::wstring& path, const char* suffix)
 {
-    return CalibrationNativeLib::TableFileReader::Message(
+    return YenoCommonNative::TableFileReader::Message(
         kind, YenoCommonNative::NativeString::WSTRINGToSJIS(path), suffix);
 }
 

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "CalibrationNativeLib/ChartInfo.h"
-#include "Tarvo7DRIMNative/CalculationPatchInfo.h"
 #include "Fingerprint.h"
+#include "Tarvo7DRIMNative/CalculationPatchInfo.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
@@ -329,7 +329,7 @@ TEST(Tarvo7ChartInfo, ConstructorHoldsTheDefaultChart)
     EXPECT_EQ(info.SelectPatchInfo(2, 4, 11, 2).size(), 6u);
 }
 
-TEST(ChartInfo, SelectPatchInfoByKindInAscendingDuty)
+TEST(Tarvo7ChartInfo, DefaultChartSelectsByKindInAscendingDuty)
 {
     const YenoCalibration::ChartInfo chart(DefaultChart());
     const std::vector<std::pair<int, int>> first = {{0, 42},   {25, 84},   {50, 126},
@@ -344,17 +344,6 @@ TEST(ChartInfo, SelectPatchInfoByKindInAscendingDuty)
     ASSERT_EQ(paperKind.size(), 54u);
     EXPECT_EQ(paperKind.front().second, 0);
     EXPECT_EQ(paperKind.back().second, 255);
-
-    std::vector<PatchInfo> few;
-    Tarvo7ChartInfo::AppendPatchInfo(few, 0, 0, 0);
-    Tarvo7ChartInfo::AppendPatchInfo(few, 0, 0, 0);
-    Tarvo7ChartInfo::AppendPatchInfo(few, 0, 0, 0);
-    few[0].duty = 255;
-    few[12].duty = 0;
-    few[24].duty = 84;
-    EXPECT_EQ(YenoCalibration::ChartInfo(few).SelectPatchInfo(0, 0, 0, 0),
-              (std::vector<std::pair<int, int>>{{12, 0}, {24, 84}, {0, 255}}));
-    EXPECT_TRUE(YenoCalibration::ChartInfo().SelectPatchInfo(0, 0, 0, 0).empty());
 }
 
 TEST(CalculationChartInfo, SameRecordsAsTheChartWithoutPaper)

@@ -1,144 +1,20 @@
-#include <map>
-#include <mutex>
-#include <utility>
-
+// Opening files and the functions on a file handle.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "FileObject.h"
+#include "FileTime.h"
 #include "LastError.h"
+#include "OpenFiles.h"
+#include "ShareLock.h"
+#include "UsbDevice.h"
+#include "UsbTree.h"
 #include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
 
 namespace YenoPlatform {
 namespace {
-
-// Share modes are byte-range locks (open file description locks, so two
-// opens in one process keep each other out as two processes do) on six
-// bytes far beyond any data the system writes: one byte per right an open
-// holds and one per right it refuses to share.
-constexpr off_t ShareLockBase = static_cast<off_t>(0x7FFFFFFF00000000LL);
-enum ShareSlot : off_t { HoldsRead, HoldsWrite, HoldsDelete, DeniesRead, DeniesWrite, DeniesDelete };
-
-enum class SlotState { Free, Taken, Unsupported };
-
-SlotState StateOf(int descriptor, ShareSlot slot)
-{
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = ShareLockBase + slot;
-    lock.l_len = 1;
-    if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return SlotState::Unsupported;
-    return lock.l_type == F_UNLCK ? SlotState::Free : SlotState::Taken;
-}
-
-bool TakeSlot(int descriptor, ShareSlot slot)
-{
-    struct flock lock = {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = ShareLockBase + slot;
-    lock.l_len = 1;
-    return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
-}
-
-// Checks the new open against every other open of the file and, when they
-// agree, takes the locks that stand for it. The test and the taking run
-// under an exclusive flock (which does not touch the fcntl locks), so two
-// opens cannot both pass the test before either takes its locks. A file
-// system without locks gets no emulation of sharing.
-DWORD AcquireShare(int descriptor, FileRights access, FileRights share)
-{
-    while (flock(descriptor, LOCK_EX) != 0) {
-        if (errno != EINTR) return ERROR_SUCCESS;
-    }
-    struct Rule
-    {
-        bool applies;
-        ShareSlot conflicting;
-    };
-    const Rule rules[] = {
-        {access.read, DeniesRead},   {access.write, DeniesWrite}, {access.remove, DeniesDelete},
-        {!share.read, HoldsRead},    {!share.write, HoldsWrite},  {!share.remove, HoldsDelete},
-    };
-    DWORD result = ERROR_SUCCESS;
-    bool supported = true;
-    for (const auto& rule : rules) {
-        if (!rule.applies) continue;
-        const SlotState state = StateOf(descriptor, rule.conflicting);
-        if (state == SlotState::Unsupported) {
-            supported = false;
-            break;
-        }
-        if (state == SlotState::Taken) {
-            result = ERROR_SHARING_VIOLATION;
-            break;
-        }
-    }
-    if (supported && result == ERROR_SUCCESS) {
-        const Rule holds[] = {
-            {access.read, HoldsRead},   {access.write, HoldsWrite},  {access.remove, HoldsDelete},
-            {!share.read, DeniesRead},  {!share.write, DeniesWrite}, {!share.remove, DeniesDelete},
-        };
-        for (const auto& hold : holds) {
-            if (hold.applies && !TakeSlot(descriptor, hold.conflicting)) break;
-        }
-    }
-    flock(descriptor, LOCK_UN);
-    return result;
-}
-
-// The files this process holds open, for delete-on-close at the last close.
-struct OpenFile
-{
-    int count = 0;
-    bool deleteOnClose = false;
-    std::string path;
-};
-
-struct OpenFiles
-{
-    std::mutex mutex;
-    std::map<std::pair<dev_t, ino_t>, OpenFile> files;
-};
-
-OpenFiles& Registry()
-{
-    static OpenFiles* registry = new OpenFiles; // outlives static destructors
-    return *registry;
-}
-
-void NoteOpen(dev_t device, ino_t inode, bool deleteOnClose, const std::string& path)
-{
-    auto& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    auto& file = registry.files[{device, inode}];
-    ++file.count;
-    if (deleteOnClose) {
-        file.deleteOnClose = true;
-        file.path = path;
-    }
-}
-
-void NoteClose(dev_t device, ino_t inode)
-{
-    auto& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    auto found = registry.files.find({device, inode});
-    if (found == registry.files.end() || --found->second.count > 0) return;
-    if (found->second.deleteOnClose) {
-        // Only the file that was opened: the name may have been reused.
-        struct stat status;
-        if (lstat(found->second.path.c_str(), &status) == 0 && status.st_dev == device &&
-            status.st_ino == inode) {
-            unlink(found->second.path.c_str());
-        }
-    }
-    registry.files.erase(found);
-}
 
 void CloseQuietly(int descriptor)
 {
@@ -205,34 +81,6 @@ DWORD AttributesOf(const struct stat& status)
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-FILETIME FileTimeFromTimespec(const struct timespec& time)
-{
-    // Seconds from 1601-01-01 to 1970-01-01.
-    constexpr long long EpochDifference = 11644473600LL;
-    const long long seconds = static_cast<long long>(time.tv_sec) + EpochDifference;
-    const unsigned long long ticks =
-        seconds < 0 ? 0
-                    : static_cast<unsigned long long>(seconds) * 10000000ULL +
-                          static_cast<unsigned long long>(time.tv_nsec) / 100ULL;
-    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
-void FileTimesOf(const struct statx& status, FILETIME* creationTime, FILETIME* lastAccessTime,
-                 FILETIME* lastWriteTime)
-{
-    auto fileTime = [](const struct statx_timestamp& stamp) {
-        struct timespec time;
-        time.tv_sec = static_cast<time_t>(stamp.tv_sec);
-        time.tv_nsec = static_cast<long>(stamp.tv_nsec);
-        return FileTimeFromTimespec(time);
-    };
-    // Without a birth time the last write is the best guess of the creation.
-    const auto& birth = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime;
-    if (creationTime != nullptr) *creationTime = fileTime(birth);
-    if (lastAccessTime != nullptr) *lastAccessTime = fileTime(status.stx_atime);
-    if (lastWriteTime != nullptr) *lastWriteTime = fileTime(status.stx_mtime);
-}
-
 DWORD MissingNameError(const std::string& nativePath)
 {
     const auto slash = nativePath.find_last_of('/');
@@ -241,18 +89,6 @@ DWORD MissingNameError(const std::string& nativePath)
     const std::string folder = nativePath.substr(0, slash);
     if (stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return ERROR_FILE_NOT_FOUND;
     return ERROR_PATH_NOT_FOUND;
-}
-
-DWORD CheckDeleteSharing(const std::string& nativePath)
-{
-    struct stat status;
-    if (lstat(nativePath.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return ERROR_SUCCESS;
-    const int descriptor = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (descriptor < 0) return ERROR_SUCCESS; // nothing to test against
-    const DWORD error =
-        AcquireShare(descriptor, FileRights{false, false, true}, FileRights{true, true, true});
-    close(descriptor);
-    return error;
 }
 
 HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareMode,
@@ -350,6 +186,9 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE)
 {
     if (fileName == nullptr) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (YenoPlatform::Usb::IsUsbPath(fileName)) {
+        return YenoPlatform::OpenUsbPath(fileName, desiredAccess, creationDisposition);
+    }
     return YenoPlatform::OpenFileHandle(YenoPlatform::NativePath(fileName), desiredAccess,
                                         shareMode, creationDisposition, flagsAndAttributes);
 }
@@ -363,6 +202,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
     if (!object) return FALSE;
     if (!object->CanRead()) return Fail(ERROR_ACCESS_DENIED, FALSE);
     if (bytesToRead > 0 && buffer == nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (const int ready = object->AwaitInput(); ready <= 0) return ready == 0 ? TRUE : FALSE;
     ssize_t count;
     do {
         count = read(object->Descriptor(), buffer, bytesToRead);
@@ -450,18 +290,6 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh)
 
 namespace {
 
-// The time a FILETIME stands for; false for a value beyond the C library's.
-bool TimespecFromFileTime(const FILETIME& time, struct timespec& result)
-{
-    constexpr long long EpochDifference = 11644473600LL;
-    const unsigned long long ticks =
-        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    if (ticks > 0x7FFFFFFFFFFFFFFFULL) return false;
-    result.tv_sec = static_cast<time_t>(ticks / 10000000ULL) - EpochDifference;
-    result.tv_nsec = static_cast<long>(ticks % 10000000ULL) * 100;
-    return true;
-}
-
 // Null, zero and all-ones leave a time as it is.
 bool LeavesTime(const FILETIME* time)
 {
@@ -496,7 +324,7 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* last
         if (LeavesTime(given[i])) {
             times[i].tv_sec = 0;
             times[i].tv_nsec = UTIME_OMIT;
-        } else if (!TimespecFromFileTime(*given[i], times[i])) {
+        } else if (!YenoPlatform::TimespecFromFileTime(*given[i], times[i])) {
             return Fail(ERROR_INVALID_PARAMETER, FALSE);
         }
     }

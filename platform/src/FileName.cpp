@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FileObject.h"
+#include "ShareLock.h"
 #include "LastError.h"
 #include "win32/File.h"
 #include "YenoPlatform/NativePath.h"

@@ -4,22 +4,14 @@
 
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "KernelObject.h"
+#include "ShareLock.h"
 #include "win32/File.h"
 
 namespace YenoPlatform {
-
-// Read, write and delete, as access asked for or as sharing allowed.
-struct FileRights
-{
-    bool read = false;
-    bool write = false;
-    bool remove = false;
-};
 
 class FileObject : public KernelObject
 {
@@ -31,6 +23,10 @@ public:
     FileObject& operator=(const FileObject&) = delete;
 
     void OnLastClose() override;
+    // Waits until a read can go ahead: 1 when it can, 0 when nothing came
+    // within the device's wait (the read then succeeds with no bytes), -1 on
+    // a failure (last error set). Files are always ready.
+    virtual int AwaitInput() { return 1; }
 
     int Descriptor() const { return descriptor_; }
     bool CanRead() const { return access_.read && !isDirectory_; }
@@ -53,19 +49,9 @@ HANDLE OpenFileHandle(const std::string& nativePath, DWORD desiredAccess, DWORD 
 // A file without any write bit is read-only; directories never are.
 bool IsReadOnly(const struct stat& status);
 DWORD AttributesOf(const struct stat& status);
-FILETIME FileTimeFromTimespec(const struct timespec& time);
-// The three file times from statx; the creation time is the birth time
-// where the file system keeps one, else the last write time.
-inline constexpr unsigned FileTimesMask = STATX_ATIME | STATX_MTIME | STATX_BTIME;
-void FileTimesOf(const struct statx& status, FILETIME* creationTime, FILETIME* lastAccessTime,
-                 FILETIME* lastWriteTime);
 
 // The error for a name that could not be found: ERROR_PATH_NOT_FOUND when a
 // folder on the way is missing, else ERROR_FILE_NOT_FOUND.
 DWORD MissingNameError(const std::string& nativePath);
-
-// Whether another open keeps out the delete access that DeleteFileW and
-// MoveFileW need: ERROR_SUCCESS, ERROR_SHARING_VIOLATION or another error.
-DWORD CheckDeleteSharing(const std::string& nativePath);
 
 } // namespace YenoPlatform

@@ -11,6 +11,7 @@
 #include <wctype.h>
 
 #include "FileObject.h"
+#include "FileTime.h"
 #include "KernelObject.h"
 #include "LastError.h"
 #include "win32/File.h"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "FileTime.h"
 #include "LastError.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr ULONGLONG TicksPerDay = 864'000'000'000;
 constexpr ULONGLONG MaximumTicks = 0x7FFF'FFFF'FFFF'FFFF;
 // 1 January 1970 in FILETIME ticks.
 constexpr LONGLONG UnixEpochTicks = 116'444'736'000'000'000;
+constexpr LONGLONG UnixEpochSeconds = UnixEpochTicks / static_cast<LONGLONG>(TicksPerSecond);
 
 constexpr sys_days FileTimeEpoch = sys_days{year{1601} / January / 1};
 
@@ -209,4 +211,38 @@ YenoPlatform::ClockFunction YenoPlatform::SetClockFunction(ClockFunction functio
     std::lock_guard lock(clock.mutex);
     std::swap(clock.function, function);
     return function;
+}
+
+FILETIME YenoPlatform::FileTimeFromTimespec(const struct timespec& time)
+{
+    const LONGLONG seconds = static_cast<LONGLONG>(time.tv_sec) + UnixEpochSeconds;
+    const ULONGLONG ticks = seconds < 0 ? 0
+                                        : static_cast<ULONGLONG>(seconds) * TicksPerSecond +
+                                              static_cast<ULONGLONG>(time.tv_nsec) / 100ULL;
+    return FileTimeOf(ticks);
+}
+
+bool YenoPlatform::TimespecFromFileTime(const FILETIME& time, struct timespec& result)
+{
+    const ULONGLONG ticks = TicksOf(time);
+    if (ticks > MaximumTicks) return false;
+    result.tv_sec = static_cast<time_t>(ticks / TicksPerSecond) - UnixEpochSeconds;
+    result.tv_nsec = static_cast<long>(ticks % TicksPerSecond) * 100;
+    return true;
+}
+
+void YenoPlatform::FileTimesOf(const struct statx& status, FILETIME* creationTime,
+                               FILETIME* lastAccessTime, FILETIME* lastWriteTime)
+{
+    auto fileTime = [](const struct statx_timestamp& stamp) {
+        struct timespec time;
+        time.tv_sec = static_cast<time_t>(stamp.tv_sec);
+        time.tv_nsec = static_cast<long>(stamp.tv_nsec);
+        return FileTimeFromTimespec(time);
+    };
+    // Without a birth time the last write is the best guess of the creation.
+    const auto& birth = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime;
+    if (creationTime != nullptr) *creationTime = fileTime(birth);
+    if (lastAccessTime != nullptr) *lastAccessTime = fileTime(status.stx_atime);
+    if (lastWriteTime != nullptr) *lastWriteTime = fileTime(status.stx_mtime);
 }

@@ -22,8 +22,8 @@ public:
     const std::array<double, 256>& ReflectionRate(int wave, int dot, int nozzle) const;
     const std::vector<std::array<double, 256>>& ReflectionRates() const;
 
-    // The row of (wave, dot, nozzle); throws for wave 4 dot 1 and for waves
-    // other than 0 and 4.
+    // The row of (wave, dot, nozzle); throws for wave 4 dot 1, for waves
+    // other than 0 and 4, and for a dot or nozzle outside the model.
     static int RowIndex(int wave, int dot, int nozzle);
     static std::vector<std::array<double, 7>> DefaultReflectionRate();
 

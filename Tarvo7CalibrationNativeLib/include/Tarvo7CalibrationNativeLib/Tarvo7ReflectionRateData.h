@@ -29,6 +29,9 @@ public:
                              const std::vector<CoeffRow>& coeff);
     explicit Tarvo7ReflectionRateData(const std::vector<LevelRow>& rows);
 
+    // The row of (head, wave, dot, nozzle), any wave but 4 counting as wave
+    // 0; a head, dot or nozzle outside the model, or a row the data does not
+    // hold, is refused with "Internal error." (code 3).
     const std::array<double, 256>& ReflectionRate(int head, int wave, int dot, int nozzle) const;
     const std::vector<std::array<double, 256>>& ReflectionRates() const;
 

@@ -1,8 +1,8 @@
 #include "IntTableFile.h"
 
-#include "CalibrationNativeLib/TableFileReader.h"
 #include "YenoCalibration/ParseHexIntList.h"
 #include "YenoCommonNative/NativeString.h"
+#include "YenoCommonNative/TableFileReader.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 namespace YenoCalibration {
@@ -11,7 +11,7 @@ namespace {
 [[noreturn]] void Throw(const IntTableFile& file, const std::wstring& path, const char* suffix,
                         int line)
 {
-    using CalibrationNativeLib::TableFileReader;
+    using YenoCommonNative::TableFileReader;
     const std::string message = TableFileReader::Message(
         file.kind, YenoCommonNative::NativeString::WSTRINGToSJIS(path), suffix);
     throw YenoCommonNative::YenoRuntimeException(message.c_str(), file.code, __FILE__,
@@ -22,7 +22,7 @@ namespace {
 
 std::vector<int> ReadIntTableFile(const std::wstring& path, const IntTableFile& file)
 {
-    using CalibrationNativeLib::TableFileReader;
+    using YenoCommonNative::TableFileReader;
     constexpr const char* CannotOpen = ")のオープンに失敗しました";
     constexpr const char* BadLine = ")の内容が正しくありません";
 

@@ -1,6 +1,7 @@
 #include "YenoCommonNative/TimeSpan.h"
 
 #include "YenoCommonNative/DateTime.h"
+#include "YenoCommonNative/TruncateToInteger.h"
 
 namespace YenoCommonNative {
 namespace {
@@ -18,6 +19,13 @@ std::int64_t Total(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                     part(minutes, TimeSpan::TicksPerMinute) +
                     part(seconds, TimeSpan::TicksPerSecond) +
                     part(milliseconds, TimeSpan::TicksPerMillisecond));
+}
+
+// A count of units as ticks, truncated toward zero; a count too large for the
+// ticks (or NaN) gives the most negative count, as the Windows build did.
+std::int64_t TicksOfUnits(double value, std::int64_t unit)
+{
+    return TruncateToInteger<std::int64_t>(value * static_cast<double>(unit));
 }
 
 } // namespace
@@ -96,27 +104,27 @@ double TimeSpan::TotalMilliseconds() const
 
 TimeSpan TimeSpan::FromDays(double value)
 {
-    return TimeSpan(static_cast<std::int64_t>(value * static_cast<double>(TicksPerDay)));
+    return TimeSpan(TicksOfUnits(value, TicksPerDay));
 }
 
 TimeSpan TimeSpan::FromHours(double value)
 {
-    return TimeSpan(static_cast<std::int64_t>(value * static_cast<double>(TicksPerHour)));
+    return TimeSpan(TicksOfUnits(value, TicksPerHour));
 }
 
 TimeSpan TimeSpan::FromMinutes(double value)
 {
-    return TimeSpan(static_cast<std::int64_t>(value * static_cast<double>(TicksPerMinute)));
+    return TimeSpan(TicksOfUnits(value, TicksPerMinute));
 }
 
 TimeSpan TimeSpan::FromSeconds(double value)
 {
-    return TimeSpan(static_cast<std::int64_t>(value * static_cast<double>(TicksPerSecond)));
+    return TimeSpan(TicksOfUnits(value, TicksPerSecond));
 }
 
 TimeSpan TimeSpan::FromMilliseconds(double value)
 {
-    return TimeSpan(static_cast<std::int64_t>(value * static_cast<double>(TicksPerMillisecond)));
+    return TimeSpan(TicksOfUnits(value, TicksPerMillisecond));
 }
 
 TimeSpan TimeSpan::operator-() const

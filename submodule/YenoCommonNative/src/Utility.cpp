@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "YenoCommonNative/TruncateToInteger.h"
+
 namespace YenoCommonNative {
 namespace {
 
@@ -93,7 +95,8 @@ int Utility::LCM(int a, int b)
 
 int Utility::MmToDots(int dotsPerInch, double millimetres)
 {
-    return static_cast<int>(dotsPerInch * millimetres / 25.4 + 0.5);
+    // A length too large for an int (or NaN) gives the most negative int.
+    return TruncateToInteger<int>(dotsPerInch * millimetres / 25.4 + 0.5);
 }
 
 COLORREF Utility::LabToRGB(double L, double a, double b)

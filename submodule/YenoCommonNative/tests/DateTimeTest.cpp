@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "TestSupport/TimeScopes.h"
@@ -199,6 +200,16 @@ TEST(TimeSpan, TotalsAndDoubleFactories)
     ExpectSpan(TimeSpan::FromHours(25.25), 1, 1, 15, 0, 0);
     ExpectSpan(TimeSpan::FromMinutes(1.5), 0, 0, 1, 30, 0);
     ExpectSpan(TimeSpan::FromMilliseconds(1.9), 0, 0, 0, 0, 1);
+    // Counts of ticks that an int64 cannot hold, and NaN, give the span of
+    // the most negative count, as the conversion of the Windows build did.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const TimeSpan span :
+         {TimeSpan::FromDays(1e300), TimeSpan::FromHours(-1e300), TimeSpan::FromMinutes(infinity),
+          TimeSpan::FromSeconds(nan), TimeSpan::FromDays(10'675'200.0)}) {
+        ExpectSpan(span, -10'675'199, -2, -48, -5, -477);
+    }
+    ExpectSpan(TimeSpan::FromDays(-10'675'199.0), -10'675'199, 0, 0, 0, 0);
     const TimeSpan ninety(0, 90, 0);
     EXPECT_DOUBLE_EQ(ninety.TotalHours(), 1.5);
     EXPECT_DOUBLE_EQ(ninety.TotalMinutes(), 90);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ TEST(Utility, MillimetresToDots)
     EXPECT_EQ(Utility::MmToDots(360, 0.0), 0);
     EXPECT_EQ(Utility::MmToDots(360, 2.0), 28);
     EXPECT_EQ(Utility::MmToDots(254, 0.05), 1); // exactly half a dot rounds up
+    // Beyond the int range, and NaN: the most negative int, as on Windows.
+    EXPECT_EQ(Utility::MmToDots(254, 214'748'364.7), 2'147'483'647);
+    EXPECT_EQ(Utility::MmToDots(254, 214'748'364.8), INT_MIN);
+    EXPECT_EQ(Utility::MmToDots(-254, 1e9), INT_MIN);
+    EXPECT_EQ(Utility::MmToDots(360, std::numeric_limits<double>::quiet_NaN()), INT_MIN);
 }
 
 TEST(Utility, LabToRGB)

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace CalibrationNativeLib {
+namespace YenoCommonNative {
 
 // (index, duty) of every patch of one head, wave, nozzle and dot, in
 // ascending duty. Both forms of the chart information select this way.
@@ -25,4 +25,4 @@ std::vector<std::pair<int, int>> SelectPatches(const std::vector<PatchInfo>& pat
     return selected;
 }
 
-} // namespace CalibrationNativeLib
+} // namespace YenoCommonNative

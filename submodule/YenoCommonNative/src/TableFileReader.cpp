@@ -1,11 +1,11 @@
-#include "CalibrationNativeLib/TableFileReader.h"
+#include "YenoCommonNative/TableFileReader.h"
 
 #include <fstream>
 
 #include "YenoCommonNative/NativeString.h"
 #include "YenoPlatform/NativePath.h"
 
-namespace CalibrationNativeLib {
+namespace YenoCommonNative {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -83,4 +83,4 @@ std::string TableFileReader::Message(const char* kind, const std::string& ansiPa
            NativeString::UTF8ToSJIS(suffix);
 }
 
-} // namespace CalibrationNativeLib
+} // namespace YenoCommonNative

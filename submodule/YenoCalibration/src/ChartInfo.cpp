@@ -1,6 +1,6 @@
 #include "YenoCalibration/ChartInfo.h"
 
-#include "CalibrationNativeLib/SelectPatches.h"
+#include "YenoCommonNative/SelectPatches.h"
 
 namespace YenoCalibration {
 
@@ -9,7 +9,7 @@ ChartInfo::ChartInfo(std::vector<PatchInfo> patchInfo) : patchInfo_(std::move(pa
 std::vector<std::pair<int, int>> ChartInfo::SelectPatchInfo(int head, int wave, int nozzle,
                                                             int dot) const
 {
-    return CalibrationNativeLib::SelectPatches(patchInfo_, head, wave, nozzle, dot);
+    return YenoCommonNative::SelectPatches(patchInfo_, head, wave, nozzle, dot);
 }
 
 } // namespace YenoCalibration

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace CalibrationNativeLib {
+namespace YenoCommonNative {
 
 // The line rules that every calibration table file shares: comments after
 // ";", ideographic spaces as blanks, blank lines skipped, blanks, tabs and
@@ -33,4 +33,4 @@ public:
     static std::string Message(const char* kind, const std::string& ansiPath, const char* suffix);
 };
 
-} // namespace CalibrationNativeLib
+} // namespace YenoCommonNative

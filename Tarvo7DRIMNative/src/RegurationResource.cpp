@@ -1,0 +1,132 @@
+#include "Tarvo7DRIMNative/RegurationResource.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "YenoCommonNative/NativeFile.h"
+#include "YenoCommonNative/YenoRuntimeException.h"
+#include "win32/File.h"
+
+namespace Tarvo7DRIMNative {
+namespace {
+
+constexpr const char* Source = "Tarvo7DRIMNative/src/RegurationResource";
+constexpr const char* ReadFunction =
+    "Tarvo7DRIMNative::RegurationResource::ReadColorIdRegurationResource";
+constexpr std::size_t HeaderSize = 18;
+constexpr std::size_t EntrySize = 10;
+
+[[noreturn]] void ThrowFormat(int line)
+{
+    throw YenoCommonNative::YenoRuntimeException("reguration resource file format is incorrect",
+                                                 YenoCommonNative::YENO_ERROR_RESOURCE, Source,
+                                                 ReadFunction, line);
+}
+
+std::uint16_t Read16(const std::uint8_t* at)
+{
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+std::uint32_t Read32(const std::uint8_t* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+} // namespace
+
+RegurationResource::Info::Info() : key0(0), key1(0), key2(0), key3(0), key4(0)
+{
+    table.fill(255);
+}
+
+RegurationResource::RegurationResource(const std::wstring& path)
+    : date_(YenoCommonNative::DateTime::DateTimeKind::Local)
+{
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    ReadColorIdRegurationResource(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> RegurationResource::ReadFile(const std::wstring& path)
+{
+    // A missing file fails in the open itself, with the file layer's error.
+    YenoCommonNative::NativeFile file(FILE_ATTRIBUTE_NORMAL);
+    file.Open(path);
+    std::vector<std::uint8_t> bytes(file.Size());
+    const std::uint32_t read = file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    // A file that shrank since its size was taken yields only what is there.
+    bytes.resize(read);
+    return bytes;
+}
+
+void RegurationResource::ReadColorIdRegurationResource(const std::uint8_t* data, std::size_t length)
+{
+    if (length < HeaderSize)
+        ThrowFormat(__LINE__);
+    if (std::memcmp(data, "CIRG", 4) != 0)
+        ThrowFormat(143);
+    if (Read16(data + 4) != 1)
+        ThrowFormat(151);
+
+    YenoCommonNative::DateTime date(Read16(data + 6), data[8], data[9], data[10], data[11],
+                                    data[12]);
+    date_ = date;
+
+    const std::size_t count = Read16(data + 14);
+    if (count != Read16(data + 16))
+        ThrowFormat(173);
+    if (HeaderSize + EntrySize * count > length)
+        ThrowFormat(__LINE__);
+
+    info_.clear();
+    info_.resize(count);
+    std::unordered_set<std::uint64_t> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* entry = data + HeaderSize + EntrySize * i;
+        std::uint64_t key = 0;
+        for (int b = 5; b >= 0; --b)
+            key = (key << 8) | entry[b];
+        if (!keys.insert(key).second)
+            ThrowFormat(189);
+
+        const std::uint64_t offset = Read32(entry + 6);
+        if (offset + TableSize > length)
+            ThrowFormat(__LINE__);
+
+        Info& info = info_[i];
+        info.key4 = entry[0];
+        info.key3 = entry[1];
+        info.key2 = entry[2];
+        info.key1 = Read16(entry + 3);
+        info.key0 = entry[5];
+        std::memcpy(info.table.data(), data + offset, TableSize);
+    }
+}
+
+std::uint8_t RegurationResource::RegurationValue(int key3, int key2, int key4, int col,
+                                                 int row) const
+{
+    const int index = FindInfo(key3, key2, key4);
+    if (index < 0) {
+        throw YenoCommonNative::YenoRuntimeException(
+            "can not find reguration table", YenoCommonNative::YENO_ERROR_RESOURCE, Source,
+            "Tarvo7DRIMNative::RegurationResource::RegurationValue", 66);
+    }
+    return info_[static_cast<std::size_t>(index)]
+        .table[static_cast<std::size_t>(row) * 256 + static_cast<std::size_t>(col)];
+}
+
+int RegurationResource::FindInfo(int key3, int key2, int key4) const
+{
+    for (std::size_t i = 0; i < info_.size(); ++i) {
+        const Info& info = info_[i];
+        if (static_cast<int>(info.key3) == key3 && static_cast<int>(info.key2) == key2 &&
+            static_cast<int>(info.key4) == key4) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace Tarvo7DRIMNative

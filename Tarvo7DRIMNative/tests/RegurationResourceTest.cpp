@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Tarvo7DRIMNative/RegurationResource.h"
+#include "TestData/RegulationImage.h"
+#include "TestSupport/TableFileTest.h"
+#include "YenoCommonNative/YenoRuntimeException.h"
+
+using Tarvo7DRIMNative::RegurationResource;
+using TestData::RegulationImage;
+using YenoCommonNative::YenoRuntimeException;
+
+namespace {
+
+constexpr const char* ReadFunction =
+    "Tarvo7DRIMNative::RegurationResource::ReadColorIdRegurationResource";
+constexpr const char* FormatMessage = "reguration resource file format is incorrect";
+
+// A table in which no two nearby bytes are equal, so a lookup that mixes up
+// row and column, or reads the wrong table, shows.
+RegulationImage::Table Pattern(int seed)
+{
+    return RegulationImage::MakeTable(
+        [seed](int row, int col) { return static_cast<std::uint8_t>(row * 31 + col * 7 + seed); });
+}
+
+// A resource read from a file of these bytes.
+struct Parsed
+{
+    explicit Parsed(const std::vector<std::uint8_t>& bytes) : folder(), resource(Write(bytes)) {}
+    std::wstring Write(const std::vector<std::uint8_t>& bytes)
+    {
+        return TestSupport::Wide(
+            folder.Write("regulation.bin", std::string(bytes.begin(), bytes.end())));
+    }
+    TestSupport::TemporaryFolder folder;
+    RegurationResource resource;
+};
+
+} // namespace
+
+TEST(RegurationResource, ReadsDateAndTablesFromTheFile)
+{
+    RegulationImage image;
+    image.year = 2026;
+    image.month = 2;
+    image.day = 28;
+    image.hour = 23;
+    image.minute = 59;
+    image.second = 58;
+    image.reserved = 0xA5; // not read
+    const auto first = image.AddTable(Pattern(0));
+    const auto second = image.AddTable(Pattern(100));
+    image.AddEntry(RegulationImage::MakeKey(0, 7, 5), first);
+    image.AddEntry(RegulationImage::MakeKey(2, 8, 3), second);
+    const Parsed parsed(image.Bytes());
+    const RegurationResource& resource = parsed.resource;
+
+    const auto& date = resource.Date();
+    EXPECT_EQ(date.Year(), 2026);
+    EXPECT_EQ(date.Month(), 2);
+    EXPECT_EQ(date.Day(), 28);
+    EXPECT_EQ(date.Hour(), 23);
+    EXPECT_EQ(date.Minute(), 59);
+    EXPECT_EQ(date.Second(), 58);
+    EXPECT_EQ(date.Millisecond(), 0);
+
+    ASSERT_EQ(resource.Infos().size(), 2u);
+    const auto& info = resource.Infos()[1];
+    EXPECT_EQ(info.key4, 3u);
+    EXPECT_EQ(info.key3, 2u);
+    EXPECT_EQ(info.key2, 8u);
+    // Row 1, column 2 is byte 258 of the table.
+    EXPECT_EQ(resource.RegurationValue(0, 7, 5, 2, 1), Pattern(0)[258]);
+    EXPECT_EQ(resource.RegurationValue(2, 8, 3, 2, 1), Pattern(100)[258]);
+    EXPECT_EQ(resource.RegurationValue(2, 8, 3, 255, 255), Pattern(100)[65535]);
+    EXPECT_EQ(resource.FindInfo(2, 8, 3), 1);
+    EXPECT_EQ(resource.FindInfo(3, 8, 2), -1);
+}
+
+TEST(RegurationResource, LookupMatchesThreeKeyBytesAndTheFirstRecordWins)
+{
+    RegulationImage image;
+    const auto first = image.AddTable(Pattern(1));
+    const auto second = image.AddTable(Pattern(2));
+    auto key = RegulationImage::MakeKey(1, 9, 13);
+    image.AddEntry(key, first);
+    key[3] = 7; // bytes 3 to 5 differ: both entries are accepted
+    key[5] = 1;
+    image.AddEntry(key, second);
+    const Parsed parsed(image.Bytes());
+
+    ASSERT_EQ(parsed.resource.Infos().size(), 2u);
+    EXPECT_EQ(parsed.resource.Infos()[1].key1, 7u);
+    EXPECT_EQ(parsed.resource.Infos()[1].key0, 1u);
+    EXPECT_EQ(parsed.resource.FindInfo(1, 9, 13), 0);
+    EXPECT_EQ(parsed.resource.RegurationValue(1, 9, 13, 40, 30), Pattern(1)[30 * 256 + 40]);
+}
+
+TEST(RegurationResource, TablesMayLieAnywhereInsideTheFile)
+{
+    // One entry reads from the very start of the file (header and entry
+    // table included), another shares its neighbour's table.
+    RegulationImage image;
+    const auto table = image.AddTable(Pattern(3));
+    image.AddEntryAtOffset(RegulationImage::MakeKey(0, 7, 1), 0);
+    image.AddEntry(RegulationImage::MakeKey(0, 7, 2), table);
+    image.AddEntry(RegulationImage::MakeKey(0, 7, 3), table);
+    const auto bytes = image.Bytes();
+    const Parsed parsed(bytes);
+
+    EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 1, 0, 0), 'C');
+    EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 1, 255, 255), bytes[65535]);
+    EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 3, 9, 9), Pattern(3)[9 * 256 + 9]);
+}
+
+TEST(RegurationResource, NoEntriesGivesNoTables)
+{
+    const Parsed parsed(RegulationImage().Bytes());
+    EXPECT_TRUE(parsed.resource.Infos().empty());
+    TestSupport::ExpectFailure<YenoRuntimeException>(
+        [&] { parsed.resource.RegurationValue(0, 7, 5, 0, 0); }, 24,
+        "Tarvo7DRIMNative::RegurationResource::RegurationValue", 66,
+        "can not find reguration table");
+}
+
+// Every malformed file is refused before anything outside its bytes is read.
+TEST(RegurationResource, MalformedFilesAreRefused)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const auto valid = [] {
+        RegulationImage image;
+        const auto table = image.AddTable(Pattern(4));
+        image.AddEntry(RegulationImage::MakeKey(0, 7, 5), table);
+        image.AddEntry(RegulationImage::MakeKey(0, 8, 5), table);
+        return image.Bytes();
+    };
+    const auto prefix = [&](std::size_t n) {
+        const auto b = valid();
+        return Bytes(b.begin(), b.begin() + static_cast<long>(n));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<Bytes()> bytes;
+        int line; // 0: any
+    };
+    const Case cases[] = {
+        {"empty file", [] { return Bytes(); }, 0},
+        {"header cut short", [&] { return prefix(17); }, 0},
+        {"wrong magic",
+         [&] {
+             auto b = valid();
+             b[3] = 'X';
+             return b;
+         },
+         143},
+        {"version 2",
+         [&] {
+             auto b = valid();
+             b[4] = 2;
+             return b;
+         },
+         151},
+        {"version 0x0101",
+         [&] {
+             auto b = valid();
+             b[5] = 1;
+             return b;
+         },
+         151},
+        {"counts 3 and 4",
+         [&] {
+             RegulationImage image;
+             const auto table = image.AddTable(Pattern(5));
+             for (int ink = 0; ink < 4; ++ink)
+                 image.AddEntry(RegulationImage::MakeKey(0, 7, ink), table);
+             auto b = image.Bytes();
+             b[14] = 3;
+             return b;
+         },
+         173},
+        {"duplicate six key bytes, one table",
+         [&] {
+             RegulationImage image;
+             const auto table = image.AddTable(Pattern(6));
+             image.AddEntry(RegulationImage::MakeKey(1, 8, 9), table);
+             image.AddEntry(RegulationImage::MakeKey(1, 8, 9), table);
+             return image.Bytes();
+         },
+         189},
+        {"entry table cut", [&] { return prefix(18 + 15); }, 0},
+        {"count far past the file",
+         [&] {
+             auto b = prefix(18);
+             b[14] = b[15] = b[16] = b[17] = 0xFF;
+             return b;
+         },
+         0},
+        {"last table cut by one byte",
+         [&] {
+             auto b = valid();
+             b.pop_back();
+             return b;
+         },
+         0},
+        {"offset past the end",
+         [&] {
+             auto b = valid();
+             b[18 + 6 + 3] = 0x80;
+             return b;
+         },
+         0},
+        {"offset wrapping 32 bits",
+         [&] {
+             auto b = valid();
+             for (int i = 0; i < 4; ++i)
+                 b[18 + 6 + i] = 0xFF;
+             return b;
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = c.bytes();
+        // Exactly the file's bytes on the heap, so the sanitizer sees a read past them.
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[bytes.size() + 1]);
+        if (!bytes.empty())
+            std::memcpy(exact.get(), bytes.data(), bytes.size());
+        RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
+        TestSupport::ExpectFailure<YenoRuntimeException>(
+            [&] { resource.ReadColorIdRegurationResource(exact.get(), bytes.size()); }, 24,
+            ReadFunction, c.line, FormatMessage);
+    }
+}
+
+TEST(RegurationResource, ImpossibleDatesFailInTheDateType)
+{
+    const std::pair<const char*, std::function<void(RegulationImage&)>> cases[] = {
+        {"month 13", [](RegulationImage& i) { i.month = 13; }},
+        {"30 February",
+         [](RegulationImage& i) {
+             i.month = 2;
+             i.day = 30;
+         }},
+        {"day 0", [](RegulationImage& i) { i.day = 0; }},
+        {"hour 24", [](RegulationImage& i) { i.hour = 24; }},
+        {"second 60", [](RegulationImage& i) { i.second = 60; }},
+        {"year 0", [](RegulationImage& i) { i.year = 0; }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        RegulationImage image;
+        spoil(image);
+        const auto bytes = image.Bytes();
+        RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
+        try {
+            resource.ReadColorIdRegurationResource(bytes.data(), bytes.size());
+            ADD_FAILURE() << "accepted";
+        } catch (const YenoRuntimeException& e) {
+            EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_WIN32);
+            EXPECT_EQ(e.Function().rfind("YenoCommonNative::DateTime::", 0), 0u) << e.Function();
+        }
+    }
+}
+
+TEST(RegurationResource, MissingFileFailsInTheFileLayer)
+{
+    TestSupport::TemporaryFolder folder;
+    try {
+        RegurationResource resource(TestSupport::Wide(folder / "missing.bin"));
+        ADD_FAILURE() << "read a missing file";
+    } catch (const YenoRuntimeException& e) {
+        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_WIN32);
+        EXPECT_EQ(e.Function(), "YenoCommonNative::NativeFile::Open");
+        EXPECT_EQ(e.Line(), 89);
+    }
+}
+
+// The files the resource writer makes for work without the printer's own.
+TEST(RegurationResource, ReadsTheWritersFiles)
+{
+    TestSupport::TemporaryFolder folder;
+    std::string text = "; a table of the test's own\n";
+    for (int row = 0; row < 256; ++row) {
+        for (int col = 0; col < 256; ++col)
+            text += std::to_string((row + col) % 256) + (col < 255 ? ", " : "\r\n");
+    }
+    TestData::RegulationRequest request;
+    request.tables = {
+        {RegulationImage::MakeKey(0, 7, 5), "clamp:10-200"},
+        {RegulationImage::MakeKey(2, 8, 3), "file:" + folder.Write("table.txt", text)},
+        {RegulationImage::MakeKey(4, 4, 4), "row"}};
+    request.omitted = {RegulationImage::MakeKey(0, 9, 3)};
+    request.year = 2031;
+    request.second = 7;
+    const Parsed parsed(TestData::MakeRegulationImage(request).Bytes());
+    const auto& resource = parsed.resource;
+
+    EXPECT_EQ(resource.Infos().size(), 70u);
+    EXPECT_EQ(resource.Date().Year(), 2031);
+    EXPECT_EQ(resource.Date().Second(), 7);
+    EXPECT_EQ(resource.RegurationValue(0, 7, 5, 99, 3), 10);
+    EXPECT_EQ(resource.RegurationValue(0, 7, 5, 99, 250), 200);
+    EXPECT_EQ(resource.RegurationValue(0, 7, 5, 99, 100), 100);
+    EXPECT_EQ(resource.RegurationValue(2, 8, 3, 200, 100), 44);
+    EXPECT_EQ(resource.RegurationValue(1, 8, 1, 17, 77), 77);
+    EXPECT_EQ(resource.FindInfo(0, 9, 3), -1);
+    EXPECT_EQ(resource.FindInfo(4, 4, 4), 69);
+
+    const std::vector<std::string> bad = {
+        "rows",
+        "clamp:20-10",
+        "clamp:0-256",
+        "file:" + folder / "missing.txt",
+        "file:" + folder.Write("short.txt", "1,2,3"),
+        "file:" + folder.Write("not-a-byte.txt",
+                               std::string(text).replace(text.find("\n0,"), 3, "\n256,")),
+        "file:" + folder.Write("long.txt", text + "0\n")};
+    for (const auto& spec : bad) {
+        EXPECT_THROW(TestData::RegulationTable(spec), std::invalid_argument) << spec;
+    }
+}

@@ -1,0 +1,200 @@
+#include "YenoCommunication/Printer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CaptureFileName.h"
+#include "PrinterClock.h"
+#include "PrinterDevice.h"
+#include "WriteInPieces.h"
+#include "YenoCommonNative/YenoRuntimeException.h"
+#include "win32/Win32.h"
+
+namespace YenoCommunication {
+
+using YenoCommonNative::YENO_ERROR_DATA;
+using YenoCommonNative::YENO_ERROR_DEVICE;
+using YenoCommonNative::YENO_ERROR_WIN32;
+using YenoCommonNative::YenoRuntimeException;
+
+namespace {
+
+int HexDigit(std::uint8_t c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+Printer::Printer(bool wrapMode, const SelectedPrinter& printer)
+    : online_(!printer.devicePath.empty()), wrapMode_(wrapMode)
+{
+    Open(printer);
+    SendResetCommands();
+    SendInitializeCommand();
+}
+
+Printer::Printer(bool wrapMode, const wchar_t* name) : online_(name == nullptr), wrapMode_(wrapMode)
+{
+    Open(name);
+    SendResetCommands();
+    SendInitializeCommand();
+}
+
+Printer::~Printer()
+{
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+}
+
+void Printer::Open(const SelectedPrinter& printer)
+{
+    if (online_) {
+        handle_ = OpenPrinterDevice(printer);
+        printerName_ = printer.name;
+        return;
+    }
+
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const std::wstring fileName = TimedCaptureFileName(now, printer.name);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (CaptureFileNameFits(fileName)) {
+        file = CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    } else {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, "YenoCommunication::Printer::Open",
+                                   267);
+    }
+    handle_ = file;
+    printerName_ = printer.name;
+}
+
+void Printer::Open(const wchar_t* name)
+{
+    if (online_) {
+        handle_ = OpenSingleMakerPrinter(printerName_);
+        return;
+    }
+
+    const std::wstring fileName = NamedCaptureFileName(name);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (CaptureFileNameFits(fileName)) {
+        file = CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    } else {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        throw YenoRuntimeException("Can not Open Receive Command File.", YENO_ERROR_WIN32, __FILE__,
+                                   "YenoCommunication::Printer::Open", 190);
+    }
+    handle_ = file;
+    printerName_ = name;
+}
+
+void Printer::SendData(const std::uint8_t* data, int length)
+{
+    if (length < 1) return;
+    const bool written = WriteInPieces(data, length, WriteUnit,
+                                       [this](const std::uint8_t* piece, DWORD size, DWORD* count) {
+                                           return WriteFile(handle_, piece, size, count, nullptr);
+                                       });
+    if (!written) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+        throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
+                                   "YenoCommunication::Printer::SendData", 314);
+    }
+}
+
+void Printer::SendData(const std::vector<std::uint8_t>& data)
+{
+    SendData(data.data(), static_cast<int>(data.size()));
+}
+
+std::vector<std::uint8_t> Printer::ReceiveData()
+{
+    if (!online_) return PopDummyReply();
+
+    std::vector<std::uint8_t> buffer(ReadBufferSize, 0);
+    DWORD read = 0;
+    if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+        throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
+                                   "YenoCommunication::Printer::ReceiveData", 344);
+    }
+    buffer.resize(std::min<DWORD>(read, ReadBufferSize));
+    return buffer;
+}
+
+std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int headerLength)
+{
+    if (!online_) return PopDummyReply();
+
+    const ULONGLONG start = ClockTicks();
+    std::vector<std::uint8_t> buffer(ReadBufferSize, 0);
+    for (;;) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        DWORD read = 0;
+        if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
+            CloseHandle(handle_);
+            handle_ = nullptr;
+            throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
+                                       "YenoCommunication::Printer::ReceiveData", 379);
+        }
+        read = std::min<DWORD>(read, ReadBufferSize);
+        if (headerLength >= 0 && read > static_cast<DWORD>(headerLength) &&
+            (headerLength == 0 || std::memcmp(buffer.data(), header, headerLength) == 0)) {
+            std::size_t end = read;
+            if (end - 2 >= static_cast<std::size_t>(headerLength) && buffer[end - 2] == 0x3B &&
+                buffer[end - 1] == 0x0C) {
+                end -= 2;
+            }
+            return std::vector<std::uint8_t>(buffer.begin() + headerLength, buffer.begin() + end);
+        }
+        // Other replies are dropped, but not for ever: a device that never
+        // answers with this header is given up.
+        if (ElapsedMilliseconds(start) >= ReplyTimeoutMilliseconds) {
+            throw YenoRuntimeException("Printer does not respond", YENO_ERROR_DEVICE, __FILE__,
+                                       "YenoCommunication::Printer::ReceiveData", __LINE__);
+        }
+    }
+}
+
+std::vector<std::uint8_t> Printer::AsciiCodeToBinary(const std::vector<std::uint8_t>& text)
+{
+    return AsciiCodeToBinary(text.data(), static_cast<int>(text.size()));
+}
+
+std::vector<std::uint8_t> Printer::AsciiCodeToBinary(const std::uint8_t* text, int length)
+{
+    if (length % 2 != 0) {
+        throw YenoRuntimeException("unable to convert ascii to binary", YENO_ERROR_DATA, __FILE__,
+                                   "YenoCommunication::Printer::AsciiCodeToBinary", 470);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (length <= 0) return bytes;
+    bytes.reserve(length / 2);
+    for (int i = 0; i < length; i += 2) {
+        // As strtol reads "0x" and the pair: digits up to the first
+        // character that is none.
+        int value = 0;
+        const int high = HexDigit(text[i]);
+        if (high >= 0) {
+            value = high;
+            const int low = HexDigit(text[i + 1]);
+            if (low >= 0) value = value * 16 + low;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    }
+    return bytes;
+}
+
+} // namespace YenoCommunication
