@@ -1,4 +1,5 @@
-// Everything the system's code uses of the Win32 interface.
+// Everything the system's code uses of the Win32 interface. The layer's own
+// calls (YenoPlatform/) are not part of it: include them where they are used.
 #pragma once
 
 #include "win32/Com.h"
@@ -6,7 +7,6 @@
 #include "win32/File.h"
 #include "win32/Gdi.h"
 #include "win32/Library.h"
-#include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/SetupApi.h"
