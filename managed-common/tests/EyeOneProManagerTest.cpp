@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TestSupport/ProcessScopes.h"
+#include "TestSupport/SimulatedInput.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "YenoCalibration/EyeOneProManager.h"
+#include "YenoCommonCLI/EyeOneProManagerCLI.h"
+
+using System::Ref;
+using YenoCommonCLI::EyeOneProManagerCLI;
+
+namespace {
+
+// What the host hears, in order, from whichever thread delivers it.
+struct Heard
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> items;
+    Ref<System::Array<Ref<System::Windows::Media::Brush>>> rgb;
+    Ref<System::Array2D<float>> lab;
+    Ref<System::Array2D<float>> spectrum;
+
+    void Add(std::string item)
+    {
+        {
+            std::lock_guard lock(mutex);
+            items.push_back(std::move(item));
+        }
+        changed.notify_all();
+    }
+    bool WaitFor(std::size_t count)
+    {
+        return TestSupport::WaitUntil(mutex, changed, [&] { return items.size() >= count; });
+    }
+    std::vector<std::string> Items()
+    {
+        std::lock_guard lock(mutex);
+        return items;
+    }
+};
+
+class EyeOneProManagerTest : public ::testing::Test
+{
+protected:
+    EyeOneProManagerTest()
+    {
+        // Strips of 24 patches: patch p of strip s has L* = 24 s + p.
+        std::string lab, spectra;
+        for (int i = 0; i < 24 * 6; ++i) {
+            lab += std::to_string(i) + ",0.5,-0.5\n";
+            for (int b = 0; b < 36; ++b) spectra += (b ? "," : "") + std::to_string(b) + ".25";
+            spectra += "\n";
+        }
+        folder_.Write("settings.ini", "[offline]\nchartNum=1\nlab=lab.txt\nspectrum=spectra.txt\n");
+        folder_.Write("lab.txt", lab);
+        folder_.Write("spectra.txt", spectra);
+    }
+
+    void Listen(EyeOneProManagerCLI& manager)
+    {
+        manager.PropertyChanged += System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
+            [this, &manager](Ref<System::Object>, Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
+                const bool value = e->PropertyName() == System::String(u"IsConnected") ? manager.IsConnected()
+                                                                                       : manager.IsCalibrated();
+                heard_.Add(e->PropertyName().ToUtf8() + (value ? "=1" : "=0"));
+            });
+        manager.LedOn += System::gcnew<EyeOneProManagerCLI::LedOnDelegate>(
+            [this](bool isRight) { heard_.Add(isRight ? "LedOn(right)" : "LedOn(left)"); });
+        manager.LedOff += System::gcnew<EyeOneProManagerCLI::LedOffDelegate>([this] { heard_.Add("LedOff"); });
+        manager.ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>([this](auto rgb, auto lab, auto spectrum) {
+            {
+                std::lock_guard lock(heard_.mutex);
+                heard_.rgb = rgb;
+                heard_.lab = lab;
+                heard_.spectrum = spectrum;
+            }
+            heard_.Add("ScanData");
+        });
+    }
+
+    // Three presses of the instrument's button: one strip in two passes.
+    void ScanStrip()
+    {
+        for (std::size_t more : {1u, 2u, 2u}) {
+            const std::size_t before = heard_.Items().size();
+            TestSupport::SimulatedInput::TapButton();
+            ASSERT_TRUE(heard_.WaitFor(before + more));
+        }
+    }
+
+    TestSupport::TemporaryFolder folder_;
+    TestSupport::ScopedCurrentDirectory current_{folder_.Path()};
+    TestSupport::SimulatedInput input_;
+    Heard heard_;
+};
+
+TEST_F(EyeOneProManagerTest, CalibratesAndHandsOnEachStripWithItsIndications)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    EXPECT_TRUE(manager->Get() == System::IntPtr::Zero);
+    Listen(*manager);
+
+    manager->EyeOneCalibrate(0);
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_TRUE(manager->IsCalibrated());
+    EXPECT_EQ(heard_.Items(), (std::vector<std::string>{"IsConnected=1", "IsCalibrated=1"}));
+    ASSERT_FALSE(manager->Get() == System::IntPtr::Zero);
+    auto* native = static_cast<YenoCalibration::EyeOneProManager*>(manager->Get().ToPointer());
+    EXPECT_TRUE(native->IsCalibrated());
+
+    ScanStrip();
+    const auto items = heard_.Items();
+    EXPECT_EQ(std::vector<std::string>(items.begin() + 2, items.end()),
+              (std::vector<std::string>{"LedOn(right)", "LedOff", "LedOn(left)", "ScanData", "LedOff"}));
+    std::lock_guard lock(heard_.mutex);
+    ASSERT_EQ(heard_.rgb->Length(), 24);
+    ASSERT_EQ(heard_.lab->GetLength(0), 24);
+    ASSERT_EQ(heard_.spectrum->GetLength(1), 36);
+    for (int p = 0; p < 24; ++p) EXPECT_TRUE((*heard_.rgb)[p]->IsFrozen());
+    // The first strip of the file, patch by patch.
+    EXPECT_FLOAT_EQ((*heard_.lab)(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ((*heard_.lab)(23, 0), 23.0f);
+    EXPECT_FLOAT_EQ((*heard_.lab)(3, 2), -0.5f);
+    EXPECT_FLOAT_EQ((*heard_.spectrum)(5, 35), 35.25f);
+}
+
+TEST_F(EyeOneProManagerTest, ASecondCalibrationKeepsOneManagerAndOneRegistration)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    Listen(*manager);
+    manager->EyeOneCalibrate(0);
+    const System::IntPtr first = manager->Get();
+    manager->EyeOneCalibrate(0);
+    EXPECT_TRUE(manager->Get() == first);
+
+    const std::size_t before = heard_.Items().size();
+    ScanStrip();
+    // Each event reached the host once.
+    EXPECT_EQ(heard_.Items().size(), before + 5);
+}
+
+TEST_F(EyeOneProManagerTest, AThrowingHostHandlerLeavesTheInstrumentWorking)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    Listen(*manager);
+    // Runs after the listening handlers, on the instrument's button thread.
+    manager->LedOn += System::gcnew<EyeOneProManagerCLI::LedOnDelegate>(
+        [](bool) { throw System::Exception(System::String(u"host handler failed")); });
+    manager->EyeOneCalibrate(0);
+    ScanStrip();
+    ScanStrip();
+    const auto items = heard_.Items();
+    EXPECT_EQ(std::count(items.begin(), items.end(), "ScanData"), 2);
+}
+
+TEST_F(EyeOneProManagerTest, AfterDisposeNothingReachesTheObject)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    Listen(*manager);
+    manager->EyeOneCalibrate(0);
+    manager->Dispose();
+    EXPECT_TRUE(manager->Get() == System::IntPtr::Zero);
+    const std::size_t before = heard_.Items().size();
+    TestSupport::SimulatedInput::TapButton();
+    // The button thread has gone with the instrument; a few watcher polls
+    // pass and nothing is heard.
+    ASSERT_TRUE(input_.WaitForPauses(100, 3));
+    EXPECT_EQ(heard_.Items().size(), before);
+    EXPECT_THROW(manager->EyeOneCalibrate(0), System::ObjectDisposedException);
+}
+
+TEST(EyeOneProMonitorTest, HoldsNothing)
+{
+    YenoCommonCLI::EyeOneProMonitorCLI monitor(true);
+    monitor.Dispose();
+    monitor.Dispose();
+}
+
+} // namespace
