@@ -25,9 +25,6 @@ constexpr WaveDot CalculatedPairs[] = {{0, 0}, {0, 1}, {0, 2}, {4, 0}, {4, 2}};
 // The slot whose curves are built from estimated rows.
 constexpr int EstimatedSlot = Dimensions::Slot(0, 2);
 
-// The nozzles in the order the printer stores its head-correction records.
-constexpr int PrinterNozzleOrder[Dimensions::NozzleCount] = {5, 1, 10, 9, 11, 0, 8, 2, 6, 7, 3, 4};
-
 [[noreturn]] void ThrowInternalError(const char* function, int line)
 {
     throw CalibrationRuntimeException("Internal error.", 3, __FILE__, function, line);

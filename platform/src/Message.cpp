@@ -59,6 +59,7 @@ constexpr MessageText messageTexts[] = {
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected.\r\n"},
     {ERROR_NOT_FOUND, "The element was not found.\r\n"},
     {ERROR_TIMEOUT, "The operation ran out of time.\r\n"},
+    {ERROR_INVALID_USER_BUFFER, "The buffer given for the request is not valid.\r\n"},
     // HRESULTs of the COM layer.
     {0x80004005u, "The operation failed.\r\n"},
     {0x80070057u, "A parameter is not valid.\r\n"},

@@ -25,6 +25,9 @@ public:
     using Row = std::array<double, Tarvo7ModelDimensions::ToneCount>;
     using Record = std::array<std::int8_t, 65>;
     static constexpr int RecordCount = Tarvo7ModelDimensions::HeadCorrectionRecordCount;
+    // The nozzles in the order the printer stores its head-correction records.
+    static constexpr std::array<int, Tarvo7ModelDimensions::NozzleCount> PrinterNozzleOrder = {
+        5, 1, 10, 9, 11, 0, 8, 2, 6, 7, 3, 4};
 
     // measured: the 216 measured rows; base: the 60 base rows. Other counts
     // are refused with "Internal error." (code 3).
