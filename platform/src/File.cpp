@@ -25,8 +25,7 @@ HANDLE FailAndClose(DWORD error, int descriptor, int lockDescriptor)
 {
     CloseQuietly(lockDescriptor);
     CloseQuietly(descriptor);
-    SetLastError(error);
-    return INVALID_HANDLE_VALUE;
+    return Fail(error, INVALID_HANDLE_VALUE);
 }
 
 HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights share,

@@ -330,8 +330,13 @@ std::wstring InterfacePath(const GUID& interfaceClass, const std::string& entry)
 bool IsUsbPath(const wchar_t* path)
 {
     if (path == nullptr) return false;
-    const std::wstring start = Lower(std::wstring(path).substr(0, 8));
-    return start == L"\\\\?\\usb#";
+    const wchar_t prefix[] = L"\\\\?\\usb#";
+    for (std::size_t i = 0; prefix[i] != L'\0'; ++i) {
+        wchar_t c = path[i];
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c != prefix[i]) return false; // also stops at the end of a short path
+    }
+    return true;
 }
 
 std::optional<ParsedPath> ParsePath(const wchar_t* path)

@@ -1,11 +1,11 @@
-// Everything the system's code uses of the Win32 interface.
+// Everything the system's code uses of the Win32 interface. The layer's own
+// calls (YenoPlatform/) are not part of it: include them where they are used.
 #pragma once
 
 #include "win32/Com.h"
 #include "win32/Error.h"
 #include "win32/File.h"
 #include "win32/Gdi.h"
-#include "YenoPlatform/NativePath.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/SetupApi.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "TestSupport/FactoryCommandTest.h"
+#include "TestSupport/PtyFlashPrinter.h"
 #include "YenoCommunication/RemoteModeGuard.h"
 
 namespace {
@@ -41,6 +42,28 @@ TEST(RemoteModeGuardTest, LeavesWhileAnExceptionPropagates)
     TestSupport::Append(expected, nozzleCheck);
     TestSupport::Append(expected, Leave);
     EXPECT_EQ(printer.TakeSent(), expected);
+}
+
+// The printer goes away while in remote mode: the leave sequence cannot be
+// sent, and what the caller sees is the failure that ended its operation.
+TEST(RemoteModeGuardTest, ALeaveSequenceThatCannotBeSentLetsTheEarlierFailureThrough)
+{
+    TestSupport::UsbFlashPrinter printer({0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_THROW(
+        {
+            RemoteModeGuard guard(printer.Channel());
+            printer.Unplug();
+            throw std::runtime_error("print failed");
+        },
+        std::runtime_error);
+}
+
+TEST(RemoteModeGuardTest, ALeaveSequenceThatCannotBeSentEndsQuietly)
+{
+    TestSupport::UsbFlashPrinter printer({0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0});
+    auto guard = std::make_unique<RemoteModeGuard>(printer.Channel());
+    printer.Unplug();
+    EXPECT_NO_THROW(guard.reset());
 }
 
 } // namespace

@@ -53,8 +53,10 @@ public:
     // "@BDC ST2\r\n", the payload, 3B 0C.
     static Bytes StatusReply(const Bytes& payload)
     {
-        Bytes reply(std::begin(StatusHeader), std::end(StatusHeader));
-        reply.insert(reply.end(), payload.begin(), payload.end());
+        Bytes reply;
+        reply.reserve(sizeof StatusHeader + payload.size() + 2);
+        for (std::uint8_t byte : StatusHeader) reply.push_back(byte);
+        for (std::uint8_t byte : payload) reply.push_back(byte);
         reply.push_back(0x3B);
         reply.push_back(0x0C);
         return reply;
@@ -100,6 +102,7 @@ public:
         if (tcsetattr(slave_, TCSANOW, &raw) != 0) Fail("tcsetattr");
         if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) Fail("pipe2");
         std::filesystem::create_directories(node_.parent_path());
+        std::filesystem::remove(node_);
         std::filesystem::create_symlink(name, node_);
 
         AddRequestHandler([this](std::span<const std::uint8_t> pending,
@@ -116,9 +119,7 @@ public:
 
     ~PtyPrinter()
     {
-        stop_ = true;
-        Wake();
-        if (thread_.joinable()) thread_.join();
+        Stop();
         std::error_code ignored;
         std::filesystem::remove(node_, ignored);
         for (int fd : {master_, slave_, wake_[0], wake_[1]}) {
@@ -153,6 +154,17 @@ public:
         Wake();
     }
 
+    // The printer goes away: its side of the terminal closes, so the host's
+    // next read finds the device hung up. Nothing is answered after this.
+    void Unplug()
+    {
+        Stop();
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+        if (slave_ >= 0) close(slave_);
+        slave_ = -1;
+    }
+
     // Everything the host has written so far.
     Bytes Received() const
     {
@@ -182,6 +194,13 @@ private:
     [[noreturn]] static void Fail(const char* what)
     {
         throw std::system_error(errno, std::generic_category(), what);
+    }
+
+    void Stop()
+    {
+        stop_ = true;
+        Wake();
+        if (thread_.joinable()) thread_.join();
     }
 
     void Wake()
@@ -277,16 +296,20 @@ private:
         std::size_t front = 0;
         while (front < pending_.size()) {
             const std::span<const std::uint8_t> rest(pending_.data() + front, pending_.size() - front);
-            std::optional<std::size_t> taken;
+            std::size_t taken = 0;
             bool incomplete = false;
             for (const RequestHandler& handler : handlers) {
-                taken = handler(rest, replies);
-                if (taken && *taken == 0) incomplete = true;
-                if (taken && *taken > 0) break;
-                taken.reset();
+                const std::optional<std::size_t> answer = handler(rest, replies);
+                if (!answer) continue;
+                if (*answer == 0) {
+                    incomplete = true;
+                    continue;
+                }
+                taken = *answer;
+                break;
             }
-            if (taken) {
-                front += *taken;
+            if (taken > 0) {
+                front += taken;
             } else if (incomplete) {
                 break;
             } else {
