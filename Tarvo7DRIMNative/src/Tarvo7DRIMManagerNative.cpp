@@ -133,7 +133,10 @@ std::shared_ptr<YenoCommunication::FACommand> Tarvo7DRIMManagerNative::CreateFaC
     return std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(AcquirePrinter());
 }
 
-bool Tarvo7DRIMManagerNative::IsMediaSetted() { return CheckMedia(AcquirePrinter()); }
+bool Tarvo7DRIMManagerNative::IsMediaSetted()
+{
+    return CheckMedia(AcquirePrinter());
+}
 
 bool Tarvo7DRIMManagerNative::CheckMedia(std::shared_ptr<YenoCommunication::Printer> printer)
 {

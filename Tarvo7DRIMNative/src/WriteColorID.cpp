@@ -55,7 +55,8 @@ void Tarvo7DRIMManagerNative::WriteColorID(const LabPages& lab, const SpectrumPa
     CalculateAndWriteColorID(sheet0, sheet1, serialNumber, time);
 
     const RunLog log(time, serialNumber);
-    for (int page = 0; page < 4; ++page) log.WritePage(page, lab[page], spectrum[page]);
+    for (int page = 0; page < 4; ++page)
+        log.WritePage(page, lab[page], spectrum[page]);
 }
 
 Tarvo7DRIMManagerNative::SheetSpectra

@@ -21,10 +21,11 @@ Bytes CommandLine(const std::string& text)
     return Concat({{0x1B, 0x40}, TestSupport::BytesOf(text), {0x0D, 0x0A}});
 }
 
-const Bytes EnterRemote = Concat({{0x1B, 0x40}, {0x1B, 0x40},
-                                  Concat({{0x1B, 0x28, 0x52, 0x08, 0x00, 0x00},
-                                          TestSupport::BytesOf("REMOTE1")}),
-                                  {'L', 'D', 0, 0}});
+const Bytes EnterRemote =
+    Concat({{0x1B, 0x40},
+            {0x1B, 0x40},
+            Concat({{0x1B, 0x28, 0x52, 0x08, 0x00, 0x00}, TestSupport::BytesOf("REMOTE1")}),
+            {'L', 'D', 0, 0}});
 const Bytes LeaveRemote = {'L', 'D', 0, 0, 0x1B, 0x00, 0x00, 0x00, 0x1B, 0x40};
 // The local time of the run's clock (14 March 2026, 09:30 UTC) in Tokyo.
 const Bytes DateLine = CommandLine("Date:2026/03/14 18:30");
@@ -40,7 +41,8 @@ protected:
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
-        for (const auto& name : names) TestSupport::Append(all, Read(folder + "/" + name));
+        for (const auto& name : names)
+            TestSupport::Append(all, Read(folder + "/" + name));
         return all;
     }
 };
@@ -72,15 +74,27 @@ TEST_F(PrinterOperations, PrintFilesGoInOrdinalOrderOfTheirNames)
     std::filesystem::remove_all(folder_.Path() / folder);
     // 1 before 2 before B; upper case before lower case; and a name with a
     // character past U+FFFF after one with U+FF5E, as UTF-16 units sort.
-    const char* names[] = {"b.prn", "B.PRN", "2.prn", "10.prn", "\xF0\x9F\x98\x80.prn",
-                           "\xEF\xBD\x9E.prn", "C1.prn", "C2.prn", "C3.prn", "C4.prn",
-                           "C5.prn", "C6.prn", "C7.prn", "C8.prn"};
-    for (const char* name : names) folder_.Write(folder + "/" + name, std::string("<") + name + ">");
+    const char* names[] = {"b.prn",
+                           "B.PRN",
+                           "2.prn",
+                           "10.prn",
+                           "\xF0\x9F\x98\x80.prn",
+                           "\xEF\xBD\x9E.prn",
+                           "C1.prn",
+                           "C2.prn",
+                           "C3.prn",
+                           "C4.prn",
+                           "C5.prn",
+                           "C6.prn",
+                           "C7.prn",
+                           "C8.prn"};
+    for (const char* name : names)
+        folder_.Write(folder + "/" + name, std::string("<") + name + ">");
     manager_.PrintCalibrationChart(5);
     std::string expected;
-    for (const char* name : {"10.prn", "2.prn", "B.PRN", "C1.prn", "C2.prn", "C3.prn", "C4.prn",
-                             "C5.prn", "C6.prn", "C7.prn", "C8.prn", "b.prn",
-                             "\xF0\x9F\x98\x80.prn", "\xEF\xBD\x9E.prn"}) {
+    for (const char* name :
+         {"10.prn", "2.prn", "B.PRN", "C1.prn", "C2.prn", "C3.prn", "C4.prn", "C5.prn", "C6.prn",
+          "C7.prn", "C8.prn", "b.prn", "\xF0\x9F\x98\x80.prn", "\xEF\xBD\x9E.prn"}) {
         expected += std::string("<") + name + ">";
     }
     EXPECT_EQ(TakeSent(), Concat({DateLine, MediaCheckCommands(), TestSupport::BytesOf(expected)}));
@@ -119,8 +133,10 @@ TEST_F(PrinterOperations, HeadCleaningWaitsTwentySecondsAndUntilReady)
     EXPECT_EQ(time_.Pauses(), (std::vector<DWORD>{100, 20000, 500}));
 
     TestSupport::ExpectFailure<YenoRuntimeException>(
-        [&] { manager_.HeadCleanning(0, {true, true, true, true, true, true}); }, 3,
-        "CalibrationNativeLib::Tarvo7FACommand::HeadCleanning", 77,
+        [&] {
+            manager_.HeadCleanning(0, {true, true, true, true, true, true});
+        },
+        3, "CalibrationNativeLib::Tarvo7FACommand::HeadCleanning", 77,
         "Cleanning Level must be CL1 or CL2 or CL3");
     EXPECT_EQ(TakeSent(), Bytes());
     EXPECT_EQ(time_.Pauses().size(), 4u); // only the acquisition's wait
@@ -129,8 +145,9 @@ TEST_F(PrinterOperations, HeadCleaningWaitsTwentySecondsAndUntilReady)
 TEST_F(PrinterOperations, NozzleCheckRunsInRemoteMode)
 {
     manager_.PrintNozzleCheckPattern();
-    EXPECT_EQ(TakeSent(), Concat({MediaCheckCommands(), EnterRemote, {'N', 'C', 2, 0, 0, 0},
-                                  LeaveRemote, {0x0C}}));
+    EXPECT_EQ(
+        TakeSent(),
+        Concat({MediaCheckCommands(), EnterRemote, {'N', 'C', 2, 0, 0, 0}, LeaveRemote, {0x0C}}));
     EXPECT_EQ(time_.Pauses(), (std::vector<DWORD>{100, 5000, 100, 100}));
 }
 
@@ -138,12 +155,13 @@ TEST_F(PrinterOperations, AFailureInsideTheNozzleCheckStillLeavesRemoteMode)
 {
     // The pause inside remote mode fails.
     const auto previous = YenoPlatform::SetSleepFunction([](DWORD milliseconds) {
-        if (milliseconds == 5000) throw std::runtime_error("interrupted");
+        if (milliseconds == 5000)
+            throw std::runtime_error("interrupted");
     });
     EXPECT_THROW(manager_.PrintNozzleCheckPattern(), std::runtime_error);
     YenoPlatform::SetSleepFunction(previous);
-    EXPECT_EQ(TakeSent(), Concat({MediaCheckCommands(), EnterRemote, {'N', 'C', 2, 0, 0, 0},
-                                  LeaveRemote}));
+    EXPECT_EQ(TakeSent(),
+              Concat({MediaCheckCommands(), EnterRemote, {'N', 'C', 2, 0, 0, 0}, LeaveRemote}));
 }
 
 TEST_F(PrinterOperations, AFactoryCommandObjectKeepsItsPrinter)

@@ -53,7 +53,8 @@ const ModelResult& Expected()
         auto patches = ModelTest::ChartPatches();
         const auto levels = Tarvo7ReflectionRateData::EstimateReflectionRate(
             patches, {Chart().SheetSpectra(0), Chart().SheetSpectra(1)},
-            Tarvo7WeightTable().Weight(), {55, 60}, Tarvo7ReflectionEstimateCoeff().ArrangedCoeff());
+            Tarvo7WeightTable().Weight(), {55, 60},
+            Tarvo7ReflectionEstimateCoeff().ArrangedCoeff());
         const Tarvo7CidCalculator calculator(
             CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels),
             Tarvo7BaseReflectionRateData().ReflectionRates(), Tarvo7CidCalcRange(),
@@ -75,7 +76,8 @@ std::vector<std::string> Lines(const std::string& text)
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         lines.push_back(text.substr(at, end - at));
         at = end + 2;
     }
@@ -98,13 +100,11 @@ protected:
     static Bytes Stamp(const std::string& magic, const SYSTEMTIME& t)
     {
         Bytes header = TestSupport::BytesOf(magic);
-        TestSupport::Append(header, {1, 0, static_cast<std::uint8_t>(t.wYear),
-                                     static_cast<std::uint8_t>(t.wYear >> 8),
-                                     static_cast<std::uint8_t>(t.wMonth),
-                                     static_cast<std::uint8_t>(t.wDay),
-                                     static_cast<std::uint8_t>(t.wHour),
-                                     static_cast<std::uint8_t>(t.wMinute),
-                                     static_cast<std::uint8_t>(t.wSecond)});
+        TestSupport::Append(
+            header, {1, 0, static_cast<std::uint8_t>(t.wYear),
+                     static_cast<std::uint8_t>(t.wYear >> 8), static_cast<std::uint8_t>(t.wMonth),
+                     static_cast<std::uint8_t>(t.wDay), static_cast<std::uint8_t>(t.wHour),
+                     static_cast<std::uint8_t>(t.wMinute), static_cast<std::uint8_t>(t.wSecond)});
         return header;
     }
 };
@@ -130,7 +130,8 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
     Run();
 
     Bytes written = Expected().cid;
-    for (std::size_t p = 0; p < 60; ++p) written[p] = std::clamp<std::uint8_t>(written[p], 130, 135);
+    for (std::size_t p = 0; p < 60; ++p)
+        written[p] = std::clamp<std::uint8_t>(written[p], 130, 135);
     ASSERT_NE(written, Expected().cid);
 
     const Bytes sent = TakeSent();
@@ -177,7 +178,8 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
     }
     const auto fromHID = Log(std::string(stamp) + "cidFromHID.txt");
     ASSERT_EQ(fromHID.size(), 216u);
-    for (std::size_t i = 0; i < 216; ++i) EXPECT_EQ(fromHID[i], std::to_string(PrinterCid()[i]));
+    for (std::size_t i = 0; i < 216; ++i)
+        EXPECT_EQ(fromHID[i], std::to_string(PrinterCid()[i]));
 
     // The head-correction log holds the bytes written, record by record.
     const auto records = Log(std::string(stamp) + "HeadCorrection.txt");
@@ -185,7 +187,9 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
     for (std::size_t r = 0; r < 144; ++r) {
         std::string line;
         for (std::size_t k = 0; k < 65; ++k) {
-            line += std::to_string(static_cast<std::int8_t>(Expected().headCorrection[65 * r + k])) + ",";
+            line +=
+                std::to_string(static_cast<std::int8_t>(Expected().headCorrection[65 * r + k])) +
+                ",";
         }
         EXPECT_EQ(records[r], line) << r;
     }
@@ -209,7 +213,8 @@ TEST_F(WriteColorID, LabValuesDoNotReachThePrinter)
     const auto first = ManagerTest::WritesOf(TakeSent());
     auto lab = Chart().lab;
     for (auto& page : lab) {
-        for (auto& value : page) value = {1.0f, -2.0f, 3.0f};
+        for (auto& value : page)
+            value = {1.0f, -2.0f, 3.0f};
     }
     manager_.WriteColorID(lab, Chart().spectrum, L"SN-1");
     EXPECT_EQ(ManagerTest::WritesOf(TakeSent()).bytes, first.bytes);
@@ -227,9 +232,12 @@ TEST_F(WriteColorID, PagesOfOtherLengthsAreRefusedBeforeThePrinterIsTouched)
         int labRows;
     };
     const Case cases[] = {
-        {"page 0 one row short", 0, -1, -1}, {"page 1 one row long", 1, 1, 1},
-        {"page 1 without its paper strip", 1, -150, -150}, {"page 3 empty", 3, -168, -168},
-        {"L*a*b* page 2 one row short", 2, 0, -1}, {"spectrum page 2 one row long", 2, 1, 0},
+        {"page 0 one row short", 0, -1, -1},
+        {"page 1 one row long", 1, 1, 1},
+        {"page 1 without its paper strip", 1, -150, -150},
+        {"page 3 empty", 3, -168, -168},
+        {"L*a*b* page 2 one row short", 2, 0, -1},
+        {"spectrum page 2 one row long", 2, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,5 +314,6 @@ TEST_F(WriteColorID, AllLogFilesOfARunShareOneTimeStampAcrossSeconds)
     ASSERT_EQ(names.size(), 12u);
     const std::string stamp = names[0].substr(0, 16);
     EXPECT_EQ(stamp.substr(14), "__"); // an empty serial number
-    for (const auto& name : names) EXPECT_EQ(name.substr(0, 16), stamp);
+    for (const auto& name : names)
+        EXPECT_EQ(name.substr(0, 16), stamp);
 }

@@ -80,7 +80,8 @@ public:
     ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACommand>& command);
 
     void CalculateAndWriteColorID(const SheetSpectra& sheet0, const SheetSpectra& sheet1,
-                                  std::wstring serialNumber, const YenoCommonNative::DateTime& time);
+                                  std::wstring serialNumber,
+                                  const YenoCommonNative::DateTime& time);
     void WriteColorIDToPrinter(const std::vector<std::uint8_t>& headCorrection,
                                const std::vector<std::uint8_t>& cid,
                                const std::vector<std::uint8_t>& cidFromHID,
