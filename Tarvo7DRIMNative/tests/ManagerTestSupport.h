@@ -26,6 +26,35 @@ namespace ManagerTest {
 
 using TestSupport::Bytes;
 
+// The lines of a text whose lines end in CR LF; a last line without one is
+// marked.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back("<no CR LF>" + text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 inline Bytes Packet(std::uint8_t commandClass, std::uint8_t code, const Bytes& data)
 {
     return TestSupport::FactoryPacket(CalibrationNativeLib::Tarvo7FACommand::ModelBytes,
@@ -212,15 +241,7 @@ protected:
         return Bytes(sent.begin() + static_cast<long>(construction_.size()), sent.end());
     }
 
-    std::vector<std::string> LogFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() / "log")) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> LogFiles() const { return FolderNames(folder_.Path() / "log"); }
 
     TestSupport::TemporaryFolder folder_;
     TestSupport::ScopedCurrentDirectory inFolder_{folder_.Path()};

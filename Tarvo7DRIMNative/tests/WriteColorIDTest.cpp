@@ -17,6 +17,7 @@
 #include "win32/Time.h"
 
 using ManagerTest::Bytes;
+using ManagerTest::Lines;
 using Tarvo7DRIMNative::Tarvo7DRIMManagerNative;
 using YenoCommonNative::YenoRuntimeException;
 
@@ -68,20 +69,6 @@ Bytes PrinterCid()
 {
     const Bytes block = ManagerTest::PrinterCidBlock();
     return Bytes(block.begin() + 20, block.end());
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos)
-            break;
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 class WriteColorID : public ManagerTest::SimulatedRun
