@@ -214,12 +214,14 @@ TEST_F(OnlinePrinterTest, FailedWriteClosesTheDeviceForGood)
 {
     auto printer = ReadyPrinter();
     pty_->Unplug();
+    // The write's own error is told, not that of closing the device.
     ExpectWin32Failure([&] { printer->SendCommand(L"x"); }, "YenoCommunication::Printer::SendData",
-                       314, "Can not write to USB port");
+                       314, "Can not write to USB port",
+                       "The device failed to carry out the request.\r\n");
     // The handle is gone: every later read and write fails at once.
     const std::uint8_t header[] = {'@'};
     ExpectWin32Failure([&] { printer->ReceiveData(); }, "YenoCommunication::Printer::ReceiveData",
-                       344, "Can not read from USB port");
+                       344, "Can not read from USB port", "The handle is not valid.\r\n");
     ExpectWin32Failure([&] { printer->ReceiveData(header, 1); },
                        "YenoCommunication::Printer::ReceiveData", 379, "Can not read from USB port");
     ExpectWin32Failure([&] { printer->SendVoranExitCommand(); },
