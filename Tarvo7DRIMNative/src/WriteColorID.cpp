@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "RunLog.h"
