@@ -9,3 +9,9 @@ CalibrationRuntimeException::CalibrationRuntimeException(const char* message, in
 }
 
 CalibrationRuntimeException::~CalibrationRuntimeException() = default;
+
+void CalibrationNativeLib::ThrowInternalError(const char* file, const char* function, int line)
+{
+    throw CalibrationRuntimeException("Internal error.", CalibrationInternalError, file, function,
+                                      line);
+}

@@ -87,9 +87,9 @@ void ColorCalibration::ModifyTable(ToneTable& table, int n)
     // tone 0 gives from n = 59 on; and a table has no tone from 256 on to
     // rebuild.
     if (n < 59 || n > 255) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::ColorCalibration::ModifyTable",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::ColorCalibration::ModifyTable",
+                           __LINE__);
     }
     const int length = std::max(static_cast<int>(std::trunc(static_cast<double>(256 - n) * 0.3)), 10);
     const int start = n - length;
@@ -109,9 +109,9 @@ void ColorCalibration::ModifyTable(ToneTable& table, int n)
 int ColorCalibration::CalculateCID(const ToneTable& table, int n)
 {
     if (n < 0 || n > 256) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::ColorCalibration::CalculateCID",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::ColorCalibration::CalculateCID",
+                           __LINE__);
     }
     std::vector<int> x(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = i;

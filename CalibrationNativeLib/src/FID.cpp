@@ -27,20 +27,20 @@ std::pair<int, int> FID::ReadFID(const std::wstring& path)
     values.reserve(1024);
     const auto result = TableFileReader::Read(path, [&](const std::string& line) {
         if (!ParseIntList(line, values)) {
-            ThrowTableFileError(2, Kind, path, BadLine, __FILE__, ReadFunction, __LINE__);
+            ThrowTableContentError(Kind, path, BadLine, __FILE__, ReadFunction, __LINE__);
         }
         return values.empty();
     });
     if (result == TableFileReader::Result::CannotRead) {
-        ThrowTableFileError(1, Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
+        ThrowTableFileError(Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
                             __LINE__);
     }
     if (result == TableFileReader::Result::SeparatorsOnly) {
-        ThrowTableFileError(2, Kind, path, BadLine, __FILE__, ReadFunction, __LINE__);
+        ThrowTableContentError(Kind, path, BadLine, __FILE__, ReadFunction, __LINE__);
     }
     if (values.size() != 2) {
-        ThrowTableFileError(2, Kind, path, ")のFIDの個数が正しくありません", __FILE__,
-                            ReadFunction, __LINE__);
+        ThrowTableContentError(Kind, path, ")のFIDの個数が正しくありません", __FILE__,
+                               ReadFunction, __LINE__);
     }
     return {values[0], values[1]};
 }

@@ -7,9 +7,9 @@ namespace CalibrationNativeLib {
 LinerInterporation::LinerInterporation(const int* x, const double* y, int n)
 {
     if (n < 2) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "CalibrationNativeLib::LinerInterporation::LinerInterporation", __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::LinerInterporation::LinerInterporation",
+                           __LINE__);
     }
     x_.assign(x, x + n);
     y_.assign(y, y + n);
@@ -18,9 +18,9 @@ LinerInterporation::LinerInterporation(const int* x, const double* y, int n)
 double LinerInterporation::operator()(double v) const
 {
     if (v < x_.front() || v > x_.back()) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::LinerInterporation::operator ()",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::LinerInterporation::operator ()",
+                           __LINE__);
     }
     const auto k = static_cast<std::size_t>(FindIndex(v));
     return (y_[k + 1] - y_[k]) / (x_[k + 1] - x_[k]) * (v - x_[k]) + y_[k];

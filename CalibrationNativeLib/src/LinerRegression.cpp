@@ -7,9 +7,9 @@ namespace CalibrationNativeLib {
 LinerRegression::LinerRegression(const int* x, const double* y, int n, bool zeroIntercept)
 {
     if (n < 0) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::LinerRegression::LinerRegression",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::LinerRegression::LinerRegression",
+                           __LINE__);
     }
     const std::vector<double> xs(x, x + n);
     const std::vector<double> ys(y, y + n);
@@ -23,9 +23,9 @@ LinerRegression::LinerRegression(const int* x, const double* y, int n, bool zero
 void LinerRegression::CalculateCoeff0(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size()) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::LinerRegression::CalculateCoeff0",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::LinerRegression::CalculateCoeff0",
+                           __LINE__);
     }
     double sxx = 0.0;
     double sxy = 0.0;
@@ -40,9 +40,9 @@ void LinerRegression::CalculateCoeff0(const std::vector<double>& x, const std::v
 void LinerRegression::CalculateCoeff(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size()) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::LinerRegression::CalculateCoeff",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::LinerRegression::CalculateCoeff",
+                           __LINE__);
     }
     const auto n = static_cast<double>(x.size());
     double sx = 0.0;

@@ -11,9 +11,9 @@ PchipInterpolation::PchipInterpolation(const int* x, const double* y, int n)
 {
     // One interval at least; fewer knots would leave the slopes unreadable.
     if (n < 2) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "CalibrationNativeLib::PchipInterpolation::PchipInterpolation", __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::PchipInterpolation::PchipInterpolation",
+                           __LINE__);
     }
     x_.assign(x, x + n);
     y_.assign(y, y + n);
@@ -102,9 +102,9 @@ int PchipInterpolation::FindInterval(double t) const
 double PchipInterpolation::operator()(double t) const
 {
     if (x_.size() < 2) {
-        throw CalibrationRuntimeException("Internal error.", 3, __FILE__,
-                                          "CalibrationNativeLib::PchipInterpolation::operator ()",
-                                          __LINE__);
+        ThrowInternalError(__FILE__,
+                           "CalibrationNativeLib::PchipInterpolation::operator ()",
+                           __LINE__);
     }
     const auto k = static_cast<std::size_t>(FindInterval(t));
     const double h = x_[k + 1] - x_[k];

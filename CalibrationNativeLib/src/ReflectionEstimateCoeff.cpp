@@ -26,23 +26,23 @@ std::vector<std::pair<double, double>> ReflectionEstimateCoeff::ReadCoeff(const 
     const auto result = TableFileReader::Read(path, [&](const std::string& line) {
         std::vector<double> values;
         if (!ParseDoubleList(line, values)) {
-            ThrowTableFileError(2, Kind, path, ")の内容が正しくありません", __FILE__, ReadFunction,
-                                __LINE__);
+            ThrowTableContentError(Kind, path, ")の内容が正しくありません", __FILE__, ReadFunction,
+                                   __LINE__);
         }
         if (values.size() != 2) {
-            ThrowTableFileError(2, Kind, path, ")の予測係数の個数が正しくありません", __FILE__,
-                                ReadFunction, __LINE__);
+            ThrowTableContentError(Kind, path, ")の予測係数の個数が正しくありません", __FILE__,
+                                   ReadFunction, __LINE__);
         }
         coeff.emplace_back(values[0], values[1]);
         return true;
     });
     if (result == TableFileReader::Result::CannotRead) {
-        ThrowTableFileError(1, Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
+        ThrowTableFileError(Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
                             __LINE__);
     }
     if (result == TableFileReader::Result::SeparatorsOnly) {
-        ThrowTableFileError(2, Kind, path, ")の内容が正しくありません", __FILE__, ReadFunction,
-                            __LINE__);
+        ThrowTableContentError(Kind, path, ")の内容が正しくありません", __FILE__, ReadFunction,
+                               __LINE__);
     }
     return coeff;
 }

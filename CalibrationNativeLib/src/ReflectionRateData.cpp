@@ -37,10 +37,10 @@ std::vector<std::array<double, 7>> ReflectionRateData::ReadReflectionRateFile(co
     const auto result = TableFileReader::Read(path, [&](const std::string& line) {
         std::vector<double> values;
         if (!ParseDoubleList(line, values)) {
-            ThrowTableFileError(2, ContentKind, path, BadLine, __FILE__, ReadFunction, __LINE__);
+            ThrowTableContentError(ContentKind, path, BadLine, __FILE__, ReadFunction, __LINE__);
         }
         if (values.size() != 7) {
-            ThrowTableFileError(2, ContentKind, path, BadCount, __FILE__, ReadFunction, __LINE__);
+            ThrowTableContentError(ContentKind, path, BadCount, __FILE__, ReadFunction, __LINE__);
         }
         std::array<double, 7> row;
         std::copy(values.begin(), values.end(), row.begin());
@@ -48,10 +48,10 @@ std::vector<std::array<double, 7>> ReflectionRateData::ReadReflectionRateFile(co
         return true;
     });
     if (result == TableFileReader::Result::CannotRead) {
-        ThrowTableFileError(1, OpenKind, path, CannotOpen, __FILE__, ReadFunction, __LINE__);
+        ThrowTableFileError(OpenKind, path, CannotOpen, __FILE__, ReadFunction, __LINE__);
     }
     if (result == TableFileReader::Result::SeparatorsOnly) {
-        ThrowTableFileError(2, ContentKind, path, BadLine, __FILE__, ReadFunction, __LINE__);
+        ThrowTableContentError(ContentKind, path, BadLine, __FILE__, ReadFunction, __LINE__);
     }
     return rows;
 }

@@ -26,12 +26,12 @@ std::vector<std::array<double, 36>> WeightTable::ReadWeightTableFile(const std::
     const auto result = TableFileReader::Read(path, [&](const std::string& line) {
         std::vector<double> values;
         if (!ParseIntListAsDouble(line, values)) {
-            ThrowTableFileError(2, Kind, path, ")の重みの指定が正しくありません", __FILE__,
-                                ReadFunction, __LINE__);
+            ThrowTableContentError(Kind, path, ")の重みの指定が正しくありません", __FILE__,
+                                   ReadFunction, __LINE__);
         }
         if (values.size() != 36) {
-            ThrowTableFileError(2, Kind, path, ")の重みの数が正しくありません", __FILE__,
-                                ReadFunction, __LINE__);
+            ThrowTableContentError(Kind, path, ")の重みの数が正しくありません", __FILE__,
+                                   ReadFunction, __LINE__);
         }
         std::array<double, 36> row;
         std::copy(values.begin(), values.end(), row.begin());
@@ -39,12 +39,12 @@ std::vector<std::array<double, 36>> WeightTable::ReadWeightTableFile(const std::
         return true;
     });
     if (result == TableFileReader::Result::CannotRead) {
-        ThrowTableFileError(1, Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
+        ThrowTableFileError(Kind, path, ")のオープンに失敗しました", __FILE__, ReadFunction,
                             __LINE__);
     }
     if (result == TableFileReader::Result::SeparatorsOnly) {
-        ThrowTableFileError(2, Kind, path, ")の重みの指定が正しくありません", __FILE__,
-                            ReadFunction, __LINE__);
+        ThrowTableContentError(Kind, path, ")の重みの指定が正しくありません", __FILE__,
+                               ReadFunction, __LINE__);
     }
     return rows;
 }

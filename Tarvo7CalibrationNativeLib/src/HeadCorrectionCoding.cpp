@@ -14,9 +14,9 @@ HeadCorrectionCoding::Record& HeadCorrectionCoding::Encode(Record& record, Curve
     // The test and the rebuild run up to the start tone, which must lie in
     // the table.
     if (startTone > 255) {
-        throw CalibrationRuntimeException(
-            "Internal error.", 3, __FILE__,
-            "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection", __LINE__);
+        CalibrationNativeLib::ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection",
+            __LINE__);
     }
     record.fill(0);
     if (startTone >= 1)

@@ -21,9 +21,9 @@ const std::vector<std::array<double, 7>>&
 RowsFromFile(const std::vector<std::array<double, 7>>& rows, const std::wstring& path)
 {
     if (!HoldsEveryBaseRow(rows)) {
-        CalibrationNativeLib::ThrowTableFileError(2, "Tarvo7BaseReflectionRateData", path,
-                                                  ")の基準反射率の数が正しくありません", __FILE__,
-                                                  constructorName, 35);
+        CalibrationNativeLib::ThrowTableContentError("Tarvo7BaseReflectionRateData", path,
+                                                     ")の基準反射率の数が正しくありません", __FILE__,
+                                                     constructorName, 35);
     }
     return rows;
 }
@@ -35,7 +35,7 @@ const std::vector<std::array<double, 7>>& RowsGiven(const std::vector<std::array
             YenoCommonNative::NativeString::UTF8ToSJIS(
                 "Tarvo7BaseReflectionRateDataの基準反射率の数が正しくありません")
                 .c_str(),
-            2, __FILE__, constructorName, 45);
+            CalibrationContentError, __FILE__, constructorName, 45);
     }
     return rows;
 }
@@ -67,8 +67,8 @@ int Tarvo7BaseReflectionRateData::RowIndex(int wave, int dot, int nozzle)
         "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません";
     auto refuse = [&](int line) {
         throw CalibrationRuntimeException(
-            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), 2, __FILE__, function,
-            line);
+            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), CalibrationContentError,
+            __FILE__, function, line);
     };
     if (wave != 0 && wave != 4)
         refuse(148);

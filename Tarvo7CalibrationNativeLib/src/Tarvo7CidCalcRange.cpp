@@ -24,8 +24,8 @@ std::vector<int> CheckedRange(std::vector<int> range, const std::wstring& path)
         }
     }
     if (suffix != nullptr) {
-        CalibrationNativeLib::ThrowTableFileError(2, "CidCalcRange", path, suffix, __FILE__,
-                                                  constructorName, __LINE__);
+        CalibrationNativeLib::ThrowTableContentError("CidCalcRange", path, suffix, __FILE__,
+                                                     constructorName, __LINE__);
     }
     return range;
 }

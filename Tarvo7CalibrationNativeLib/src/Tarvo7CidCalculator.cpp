@@ -25,10 +25,10 @@ constexpr WaveDot CalculatedPairs[] = {{0, 0}, {0, 1}, {0, 2}, {4, 0}, {4, 2}};
 // The slot whose curves are built from estimated rows.
 constexpr int EstimatedSlot = Dimensions::Slot(0, 2);
 
-[[noreturn]] void ThrowInternalError(const char* function, int line)
-{
-    throw CalibrationRuntimeException("Internal error.", 3, __FILE__, function, line);
-}
+// Inputs of the wrong size and selectors outside the model are refused with
+// "Internal error." before any row is read past its end; the model's callers
+// always pass the chart's own sizes, so either is a fault of the caller.
+using CalibrationNativeLib::ThrowInternalError;
 
 } // namespace
 
@@ -42,8 +42,8 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
     // Rows are looked up by index below; other counts would read past them.
     if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
         base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
-        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator",
-                           __LINE__);
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
     }
 
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
@@ -69,8 +69,8 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
 int Tarvo7CidCalculator::CalculateCID(int head, int wave, int dot, int nozzle)
 {
     if (!Dimensions::IsHead(head)) {
-        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CalculateCID",
-                           __LINE__);
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CalculateCID", __LINE__);
     }
     // The base row is chosen first: its check of wave, dot and nozzle also
     // keeps the range lookup inside its table.
@@ -108,8 +108,8 @@ void Tarvo7CidCalculator::CreateHeadCorrection(int head, int wave, int dot, int 
     const int s = Dimensions::Slot(wave, dot);
     if (!Dimensions::IsCorrectedHead(head) || !Dimensions::IsDot(dot) ||
         !Dimensions::IsNozzle(nozzle)) {
-        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection",
-                           __LINE__);
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection", __LINE__);
     }
     // A record has the number of the corrected head's row.
     const int index = Dimensions::RowOfSlot(head, s, nozzle);

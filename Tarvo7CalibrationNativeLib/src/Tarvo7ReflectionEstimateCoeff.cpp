@@ -24,7 +24,7 @@ Tarvo7ReflectionEstimateCoeff::ArrangeCoeff(const std::vector<Coeff>& coeff)
         throw CalibrationRuntimeException(
             YenoCommonNative::NativeString::UTF8ToSJIS("反射率予測係数の個数が正しくありません")
                 .c_str(),
-            2, __FILE__, "Tarvo7ReflectionEstimateCoeff::ArrangeCoeff", 136);
+            CalibrationContentError, __FILE__, "Tarvo7ReflectionEstimateCoeff::ArrangeCoeff", 136);
     }
     std::vector<CoeffRow> rows(nozzles);
     for (std::size_t n = 0; n < nozzles; ++n) {

@@ -14,10 +14,10 @@ namespace {
 
 using Dimensions = Tarvo7ModelDimensions;
 
-[[noreturn]] void ThrowInternalError(const char* function, int line)
-{
-    throw CalibrationRuntimeException("Internal error.", 3, __FILE__, function, line);
-}
+// Records that do not fit the model and inputs of the wrong size are
+// refused with "Internal error." before anything is read past an end: the
+// model's callers always pass the chart's own sizes, so either is a fault.
+using CalibrationNativeLib::ThrowInternalError;
 
 // A record outside the model's heads, dots and nozzles would be filed past
 // the rows, or weighted with a row that does not exist.
@@ -66,8 +66,8 @@ const std::array<double, 256>& Tarvo7ReflectionRateData::ReflectionRate(int head
     const int row = Dimensions::MeasuredRow(head, wave == 4 ? 4 : 0, dot, nozzle);
     if (!Dimensions::IsHead(head) || !Dimensions::IsDot(dot) || !Dimensions::IsNozzle(nozzle) ||
         static_cast<std::size_t>(row) >= rows.size()) {
-        ThrowInternalError("Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::ReflectionRate",
-                           __LINE__);
+        ThrowInternalError(
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::ReflectionRate", __LINE__);
     }
     return rows[static_cast<std::size_t>(row)];
 }
@@ -89,7 +89,7 @@ std::vector<Tarvo7ReflectionRateData::LevelRow> Tarvo7ReflectionRateData::Estima
         patchRows += sheet.size() > paperRows ? sheet.size() - paperRows : 0;
     if (patches.size() < patchRows || weights.size() != Dimensions::NozzleCount ||
         coeff.size() != Dimensions::NozzleCount || !AllFitTheModel(patches)) {
-        ThrowInternalError(function, __LINE__);
+        ThrowInternalError(__FILE__, function, __LINE__);
     }
 
     // Each patch relative to the paper at the same place of its strip.
@@ -125,7 +125,7 @@ Tarvo7ReflectionRateData::AverageReflectionRate(const std::vector<PatchInfo>& pa
 {
     if (!AllFitTheModel(patches)) {
         ThrowInternalError(
-            "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
+            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::AverageReflectionRate",
             __LINE__);
     }
     std::vector<std::array<CalibrationNativeLib::RunningAverage, 7>> averages(

@@ -18,7 +18,7 @@ constexpr const char* startToneSuffix = ")の修正開始階調の指定が正�
 [[noreturn]] void ThrowFileError(const std::wstring& path, const char* suffix, const char* function,
                                  int line)
 {
-    CalibrationNativeLib::ThrowTableFileError(1, "ToneJump", path, suffix, __FILE__, function,
+    CalibrationNativeLib::ThrowTableFileError("ToneJump", path, suffix, __FILE__, function,
                                               line);
 }
 

@@ -13,7 +13,7 @@ std::vector<std::array<double, 36>> RowsFromFile(const std::wstring& path)
     if (rows.size() != static_cast<std::size_t>(Tarvo7ModelDimensions::NozzleCount)) {
         // Code 1, as for the tone-jump file, although the file did open.
         CalibrationNativeLib::ThrowTableFileError(
-            1, "WeightTable", path, ")に含まれているパラメータの個数が正しくありません", __FILE__,
+            "WeightTable", path, ")に含まれているパラメータの個数が正しくありません", __FILE__,
             "Tarvo7CalibrationNativeLib::Tarvo7WeightTable::Tarvo7WeightTable", 47);
     }
     return rows;

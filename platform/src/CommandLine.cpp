@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "LastError.h"
 #include "win32/Error.h"
-#include "YenoPlatform/NativePath.h"
 #include "win32/Shell.h"
 #include "win32/System.h"
+#include "YenoPlatform/NativePath.h"
+
+using YenoPlatform::Fail;
 
 namespace {
 
@@ -125,8 +128,7 @@ LPWSTR GetCommandLineW()
 LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argumentCount)
 {
     if (argumentCount == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     std::vector<std::wstring> arguments;
     if (commandLine == nullptr || commandLine[0] == L'\0') {

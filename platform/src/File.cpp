@@ -8,6 +8,8 @@
 #include "LastError.h"
 #include "OpenFiles.h"
 #include "ShareLock.h"
+#include "UsbDevice.h"
+#include "UsbTree.h"
 #include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
 
@@ -23,8 +25,7 @@ HANDLE FailAndClose(DWORD error, int descriptor, int lockDescriptor)
 {
     CloseQuietly(lockDescriptor);
     CloseQuietly(descriptor);
-    SetLastError(error);
-    return INVALID_HANDLE_VALUE;
+    return Fail(error, INVALID_HANDLE_VALUE);
 }
 
 HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights share,
@@ -184,6 +185,9 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE)
 {
     if (fileName == nullptr) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (YenoPlatform::Usb::IsUsbPath(fileName)) {
+        return YenoPlatform::OpenUsbPath(fileName, desiredAccess, creationDisposition);
+    }
     return YenoPlatform::OpenFileHandle(YenoPlatform::NativePath(fileName), desiredAccess,
                                         shareMode, creationDisposition, flagsAndAttributes);
 }
@@ -197,6 +201,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
     if (!object) return FALSE;
     if (!object->CanRead()) return Fail(ERROR_ACCESS_DENIED, FALSE);
     if (bytesToRead > 0 && buffer == nullptr) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (const int ready = object->AwaitInput(); ready <= 0) return ready == 0 ? TRUE : FALSE;
     ssize_t count;
     do {
         count = read(object->Descriptor(), buffer, bytesToRead);

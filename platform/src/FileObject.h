@@ -23,6 +23,10 @@ public:
     FileObject& operator=(const FileObject&) = delete;
 
     void OnLastClose() override;
+    // Waits until a read can go ahead: 1 when it can, 0 when nothing came
+    // within the device's wait (the read then succeeds with no bytes), -1 on
+    // a failure (last error set). Files are always ready.
+    virtual int AwaitInput() { return 1; }
 
     int Descriptor() const { return descriptor_; }
     bool CanRead() const { return access_.read && !isDirectory_; }

@@ -26,10 +26,7 @@ std::wstring YenoPlatform::CurrentDirectory()
     std::vector<char> buffer(256);
     for (;;) {
         if (getcwd(buffer.data(), buffer.size()) != nullptr) return WidePath(buffer.data());
-        if (errno != ERANGE) {
-            SetLastError(Win32ErrorFromErrno(errno));
-            return {};
-        }
+        if (errno != ERANGE) return FailFromErrno(std::wstring());
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -2,8 +2,11 @@
 #include <unordered_map>
 
 #include "KernelObject.h"
+#include "LastError.h"
 #include "win32/Error.h"
 #include "win32/Synch.h"
+
+using YenoPlatform::Fail;
 
 namespace {
 
@@ -40,8 +43,7 @@ std::shared_ptr<YenoPlatform::KernelObject> YenoPlatform::LookUpHandle(HANDLE ha
     std::lock_guard lock(table.mutex);
     auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (found == table.objects.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
     }
     return found->second;
 }
@@ -54,8 +56,7 @@ BOOL CloseHandle(HANDLE handle)
         std::lock_guard lock(table.mutex);
         auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
         if (found == table.objects.end()) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
+            return Fail(ERROR_INVALID_HANDLE, FALSE);
         }
         object = std::move(found->second);
         table.objects.erase(found);

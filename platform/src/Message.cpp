@@ -3,6 +3,8 @@
 
 #include "LastError.h"
 
+using YenoPlatform::Fail;
+
 namespace {
 
 struct MessageText
@@ -59,6 +61,7 @@ constexpr MessageText messageTexts[] = {
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected.\r\n"},
     {ERROR_NOT_FOUND, "The element was not found.\r\n"},
     {ERROR_TIMEOUT, "The operation ran out of time.\r\n"},
+    {ERROR_INVALID_USER_BUFFER, "The buffer given for the request is not valid.\r\n"},
     // HRESULTs of the COM layer.
     {0x80004005u, "The operation failed.\r\n"},
     {0x80070057u, "A parameter is not valid.\r\n"},
@@ -84,28 +87,24 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
                      void*)
 {
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     const char* text = FindText(messageId);
     if (text == nullptr) {
-        SetLastError(ERROR_MR_MID_NOT_FOUND);
-        return 0;
+        return Fail(ERROR_MR_MID_NOT_FOUND, 0);
     }
     const std::size_t length = std::strlen(text);
     if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
         // The caller frees the buffer with LocalFree.
         char* copy = static_cast<char*>(std::malloc(length + 1));
         if (copy == nullptr) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return 0;
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, 0);
         }
         std::memcpy(copy, text, length + 1);
         *reinterpret_cast<char**>(buffer) = copy;
     } else {
         if (size < length + 1) {
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
-            return 0;
+            return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
         }
         std::memcpy(buffer, text, length + 1);
     }
@@ -116,7 +115,7 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
 {
     void* memory = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
                                            : std::malloc(bytes ? bytes : 1);
-    if (memory == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, memory);
     return memory;
 }
 

@@ -318,10 +318,7 @@ HRESULT SHCreateItemFromParsingName(LPCWSTR path, IBindCtx*, REFIID iid, void** 
 
 int SHCreateDirectoryExW(HWND, LPCWSTR path, const SECURITY_ATTRIBUTES*)
 {
-    auto finish = [](DWORD error) {
-        SetLastError(error);
-        return static_cast<int>(error);
-    };
+    auto finish = [](DWORD error) { return YenoPlatform::Fail(error, static_cast<int>(error)); };
     if (path == nullptr || PathIsRelativeW(path)) return finish(ERROR_BAD_PATHNAME);
     if (std::wcslen(path) >= MAX_PATH) return finish(ERROR_FILENAME_EXCED_RANGE);
     const std::wstring full = YenoPlatform::CanonicalPath(path);

@@ -8,6 +8,8 @@
 #include "YenoPlatform/PlatformControl.h"
 #include "win32/Text.h"
 
+using YenoPlatform::Fail;
+
 namespace {
 
 // Set when the thread's descriptors are closed at its end; a conversion
@@ -105,8 +107,7 @@ template <typename T> int CopyOut(const std::vector<T>& result, T* output, int o
     const int needed = static_cast<int>(result.size());
     if (outputCount == 0) return needed;
     if (needed > outputCount) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
+        return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     }
     std::memcpy(output, result.data(), result.size() * sizeof(T));
     return needed;
@@ -119,18 +120,15 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByteStr, int mult
 {
     if (multiByteStr == nullptr || multiByteCount == 0 || multiByteCount < -1 ||
         wideCharCount < 0 || (wideCharCount > 0 && wideCharStr == nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     if ((flags & ~MB_ERR_INVALID_CHARS) != 0) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return 0;
+        return Fail(ERROR_INVALID_FLAGS, 0);
     }
     const std::string codeset = YenoPlatform::CodesetOfCodePage(codePage);
     Converter converter("WCHAR_T", codeset);
     if (codeset.empty() || !converter.IsOpen()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     const std::size_t length = multiByteCount == -1 ? std::strlen(multiByteStr) + 1
                                                     : static_cast<std::size_t>(multiByteCount);
@@ -140,8 +138,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByteStr, int mult
     while (inputLeft > 0) {
         if (converter.Run(input, inputLeft, bytes) == Converter::Stop::Done) break;
         if (flags & MB_ERR_INVALID_CHARS) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-            return 0;
+            return Fail(ERROR_NO_UNICODE_TRANSLATION, 0);
         }
         // A byte that starts no valid character stands for one replacement
         // character; conversion goes on after it.
@@ -164,18 +161,15 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wideCharStr, int wide
     if (wideCharStr == nullptr || wideCharCount == 0 || wideCharCount < -1 ||
         multiByteCount < 0 || (multiByteCount > 0 && multiByteStr == nullptr) ||
         (toUtf8 && (defaultChar != nullptr || usedDefaultChar != nullptr))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     if ((flags & ~WC_ERR_INVALID_CHARS) != 0 || ((flags & WC_ERR_INVALID_CHARS) && !toUtf8)) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return 0;
+        return Fail(ERROR_INVALID_FLAGS, 0);
     }
     const std::string codeset = YenoPlatform::CodesetOfCodePage(codePage);
     Converter converter(codeset, "WCHAR_T");
     if (codeset.empty() || !converter.IsOpen()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     const std::size_t length = wideCharCount == -1 ? std::wcslen(wideCharStr) + 1
                                                    : static_cast<std::size_t>(wideCharCount);
@@ -186,8 +180,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wideCharStr, int wide
     while (inputLeft > 0) {
         if (converter.Run(input, inputLeft, result) == Converter::Stop::Done) break;
         if (flags & WC_ERR_INVALID_CHARS) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-            return 0;
+            return Fail(ERROR_NO_UNICODE_TRANSLATION, 0);
         }
         // A character the code page lacks becomes its default character:
         // '?' unless the caller gave one, U+FFFD in UTF-8.

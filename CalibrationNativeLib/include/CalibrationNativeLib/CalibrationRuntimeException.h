@@ -2,9 +2,21 @@
 
 #include "YenoCommonNative/Exception.h"
 
-// The one exception of the calibration layers. Its codes are its own:
-// 1 a table file cannot be opened (or read), 2 bad content, 3 "Internal error."
-// of a calculation. The message is passed through unchanged.
+// The codes of CalibrationRuntimeException, a numbering of its own that
+// shares nothing with YENO_ERROR_CODE.
+enum CalibrationErrorCode : int {
+    // A table file cannot be opened or read; the model layer also uses it for
+    // the wrong counts of its tone-jump and weight files.
+    CalibrationFileError = 1,
+    // A line that does not parse, a wrong number of values, a selector that a
+    // table does not hold.
+    CalibrationContentError = 2,
+    // "Internal error." of a calculation.
+    CalibrationInternalError = 3,
+};
+
+// The one exception of the calibration layers. The message is passed
+// through unchanged.
 class CalibrationRuntimeException : public YenoCommonNative::Exception
 {
 public:
@@ -14,3 +26,11 @@ public:
     CalibrationRuntimeException& operator=(const CalibrationRuntimeException&) = default;
     ~CalibrationRuntimeException() override;
 };
+
+namespace CalibrationNativeLib {
+
+// Throws "Internal error." with CalibrationInternalError; file, function and
+// line are those of the caller's throw site.
+[[noreturn]] void ThrowInternalError(const char* file, const char* function, int line);
+
+} // namespace CalibrationNativeLib

@@ -23,3 +23,13 @@ using SleepFunction = std::function<void(DWORD milliseconds)>;
 SleepFunction SetSleepFunction(SleepFunction function);
 
 } // namespace YenoPlatform
+
+namespace YenoPlatform {
+
+// How long ReadFile on a printer waits for the printer to say something
+// before it returns with no bytes, as the printer-class driver does (1000 ms
+// unless set). Tests set 0 so that a silent stand-in answers at once.
+// Returns the previous value.
+DWORD SetDeviceReadWait(DWORD milliseconds);
+
+} // namespace YenoPlatform

@@ -8,6 +8,8 @@
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+using UCHAR = std::uint8_t;
+using USHORT = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using LONG = std::int32_t;

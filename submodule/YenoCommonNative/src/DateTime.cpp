@@ -13,10 +13,10 @@ namespace {
 // whose lines the file and directory time getters document.
 constexpr const char* FileTimeSource = "YenoCommonNative/src/DateTime";
 
-[[noreturn]] void Throw(const char* file, const char* function, int line)
-{
-    throw YenoRuntimeException("", YENO_ERROR_WIN32, file, function, line);
-}
+// Every failure here is a refused conversion: a Win32 failure (code 12),
+// whose text ends with the function and line passed. A helper that converts
+// for a public function reports the line where that function called it, so
+// the text names the public function's own step.
 
 std::uint64_t TicksOf(const FILETIME& time)
 {
@@ -36,7 +36,7 @@ bool Fits(std::int64_t value) { return value >= 0 && value <= 0xFFFF; }
 FILETIME ToFileTimeOrThrow(const SYSTEMTIME& record, const char* function, int line)
 {
     FILETIME time{};
-    if (!SystemTimeToFileTime(&record, &time)) Throw(__FILE__, function, line);
+    if (!SystemTimeToFileTime(&record, &time)) ThrowWin32Error("", __FILE__, function, line);
     return time;
 }
 
@@ -47,7 +47,7 @@ SYSTEMTIME Record(std::int64_t year, std::int64_t month, std::int64_t day, std::
     for (std::int64_t field : {year, month, day, hour, minute, second, milliseconds}) {
         if (!Fits(field)) {
             SetLastError(ERROR_INVALID_PARAMETER);
-            Throw(__FILE__, function, line);
+            ThrowWin32Error("", __FILE__, function, line);
         }
     }
     SYSTEMTIME record{};
@@ -76,10 +76,10 @@ DateTime::DateTime(const FILETIME& time, bool toLocal) : SYSTEMTIME{}
 {
     FILETIME converted = time;
     if (toLocal && !FileTimeToLocalFileTime(&time, &converted)) {
-        Throw(FileTimeSource, "YenoCommonNative::DateTime::DateTime", 74);
+        ThrowWin32Error("", FileTimeSource, "YenoCommonNative::DateTime::DateTime", 74);
     }
     if (!FileTimeToSystemTime(&converted, this)) {
-        Throw(FileTimeSource, "YenoCommonNative::DateTime::DateTime", 80);
+        ThrowWin32Error("", FileTimeSource, "YenoCommonNative::DateTime::DateTime", 80);
     }
 }
 
@@ -89,7 +89,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     const char* function = "YenoCommonNative::DateTime::DateTime";
     const SYSTEMTIME record = Record(year, month, day, hour, minute, second, 0, function, __LINE__);
     const FILETIME time = ToFileTimeOrThrow(record, function, __LINE__);
-    if (!FileTimeToSystemTime(&time, this)) Throw(__FILE__, function, __LINE__);
+    if (!FileTimeToSystemTime(&time, this)) ThrowWin32Error("", __FILE__, function, __LINE__);
 }
 
 DateTime DateTime::AddYears(int n) const

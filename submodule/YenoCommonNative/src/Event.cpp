@@ -9,8 +9,8 @@ Event::Event()
 {
     HANDLE handle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (handle == nullptr) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, "YenoCommonNative::Event::Event",
-                                   __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::Event::Event",
+                        __LINE__);
     }
     handle_ = std::shared_ptr<void>(handle, [](HANDLE h) { CloseHandle(h); });
 }
@@ -18,16 +18,16 @@ Event::Event()
 void Event::SetEvent()
 {
     if (!::SetEvent(handle_.get())) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommonNative::Event::SetEvent", __LINE__);
+        ThrowWin32Error("", __FILE__,
+                        "YenoCommonNative::Event::SetEvent", __LINE__);
     }
 }
 
 void Event::ResetEvent()
 {
     if (!::ResetEvent(handle_.get())) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommonNative::Event::ResetEvent", __LINE__);
+        ThrowWin32Error("", __FILE__,
+                        "YenoCommonNative::Event::ResetEvent", __LINE__);
     }
 }
 

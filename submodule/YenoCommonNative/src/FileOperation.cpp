@@ -16,12 +16,7 @@ constexpr DWORD AnyServer =
 // FOF_ALLOWUNDO: deleted items do not go to the recycle bin.
 constexpr DWORD OperationFlags = FOF_NOERRORUI | FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
 
-[[noreturn]] void ThrowCom(HRESULT result, int line)
-{
-    const SystemErrorText text(static_cast<DWORD>(result));
-    throw YenoRuntimeException(text.Text(), YENO_ERROR_COM, Source,
-                               "YenoCommonNative::FileOperation::FileOperation", line);
-}
+constexpr const char* Constructor = "YenoCommonNative::FileOperation::FileOperation";
 
 // A shell item for a path, released when it goes; empty when the path
 // cannot be made into one (for example, because it does not exist).
@@ -86,13 +81,13 @@ FileOperation::FileOperation()
     }
     if (FAILED(result)) {
         fileOperation_ = nullptr;
-        ThrowCom(result, 50);
+        ThrowComError(result, Source, Constructor, 50);
     }
     result = fileOperation_->SetOperationFlags(OperationFlags);
     if (FAILED(result)) {
         fileOperation_->Release();
         fileOperation_ = nullptr;
-        ThrowCom(result, 56);
+        ThrowComError(result, Source, Constructor, 56);
     }
 }
 

@@ -15,10 +15,10 @@ constexpr DWORD PathLength = 260;
 constexpr std::size_t NameLength = 128;
 constexpr DWORD ValueLength = 2048;
 
-[[noreturn]] void ThrowWin32(const char* message, const char* function, int line)
-{
-    throw YenoRuntimeException(message, YENO_ERROR_WIN32, __FILE__, function, line);
-}
+// Every failure of the reader but a bad integer is a Win32 failure (code
+// 12): its text ends with the system text of the last error, the function
+// and the line of the throw. Where a name is too long the last error is set
+// to ERROR_INVALID_PARAMETER first, so that text says why.
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\x3000' || c == L'\t'; }
 
@@ -45,7 +45,7 @@ std::wstring NameForLookup(const std::wstring& name)
 {
     if (name.size() >= NameLength) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        ThrowWin32("", "YenoCommonNative::IniFile::Read", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::Read", __LINE__);
     }
     return Upper(name);
 }
@@ -67,7 +67,7 @@ template <typename Visit> void WalkList(const wchar_t* list, std::size_t length,
 IniFile::IniFile(const std::wstring& path) : path_(FullPath(path))
 {
     if (!IsExistingFile(path_.c_str())) {
-        ThrowWin32("No ini File", "YenoCommonNative::IniFile::IniFile", __LINE__);
+        ThrowWin32Error("No ini File", __FILE__, "YenoCommonNative::IniFile::IniFile", 52);
     }
 }
 
@@ -75,11 +75,11 @@ std::wstring IniFile::FullPath(const std::wstring& path)
 {
     wchar_t buffer[PathLength] = {};
     if (GetFullPathNameW(path.c_str(), PathLength, buffer, nullptr) == 0) {
-        ThrowWin32("", "YenoCommonNative::IniFile::FullPath", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::FullPath", __LINE__);
     }
     // A full path of 260 characters or more does not fit: the buffer stays
     // empty and names nothing.
-    if (!IsExistingFile(buffer)) ThrowWin32("", "YenoCommonNative::IniFile::FullPath", __LINE__);
+    if (!IsExistingFile(buffer)) ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::FullPath", __LINE__);
     return buffer;
 }
 
@@ -87,7 +87,7 @@ std::vector<std::wstring> IniFile::SectionNames() const
 {
     wchar_t buffer[ValueLength] = {};
     if (GetPrivateProfileSectionNamesW(buffer, ValueLength, path_.c_str()) == ValueLength - 2) {
-        ThrowWin32("", "YenoCommonNative::IniFile::SectionNames", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::SectionNames", __LINE__);
     }
     std::vector<std::wstring> names;
     WalkList(buffer, ValueLength, [&names](std::wstring name) { names.push_back(Upper(name)); });
@@ -99,7 +99,7 @@ std::map<std::wstring, std::wstring> IniFile::Read(const std::wstring& section) 
     wchar_t buffer[ValueLength] = {};
     if (GetPrivateProfileSectionW(section.c_str(), buffer, ValueLength, path_.c_str()) ==
         ValueLength - 2) {
-        ThrowWin32("", "YenoCommonNative::IniFile::Read", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::Read", __LINE__);
     }
     std::map<std::wstring, std::wstring> entries;
     WalkList(buffer, ValueLength, [&entries](const std::wstring& line) {
@@ -130,7 +130,7 @@ std::wstring IniFile::Read<std::wstring>(const std::wstring& section,
     // 2047 means the value was cut. 2046 would still fit, but the two are
     // refused alike.
     if (count == ValueLength - 1 || count == ValueLength - 2) {
-        ThrowWin32("", "YenoCommonNative::IniFile::Read", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::Read", __LINE__);
     }
     std::wstring value(buffer, count);
     // There is no escape for ';' and quotes do not protect it.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "YenoCommonNative/SystemErrorText.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "win32/Com.h"
 
@@ -21,9 +20,7 @@ InitCom::InitCom()
     if (comUsers == 0) {
         const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         if (FAILED(result)) {
-            const SystemErrorText text(static_cast<DWORD>(result));
-            throw YenoRuntimeException(text.Text(), YENO_ERROR_COM, Source,
-                                       "YenoCommonNative::InitCom::InitCom", 45);
+            ThrowComError(result, Source, "YenoCommonNative::InitCom::InitCom", 45);
         }
     }
     ++comUsers;

@@ -12,11 +12,6 @@ constexpr std::uint32_t ReadWrite = GENERIC_READ | GENERIC_WRITE;
 constexpr std::uint32_t NoSharing = 0;
 constexpr std::uint32_t Failed = 0xFFFFFFFFu;
 
-[[noreturn]] void ThrowWin32(const char* function, int line)
-{
-    throw YenoRuntimeException("", YENO_ERROR_WIN32, Source, function, line);
-}
-
 } // namespace
 
 NativeFile::NativeFile(std::uint32_t flagsAndAttributes)
@@ -42,7 +37,9 @@ void NativeFile::Open(const wchar_t* path)
 {
     HANDLE handle = CreateFileW(path, desiredAccess_, shareMode_, nullptr, OPEN_EXISTING,
                                 flagsAndAttributes_, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowWin32("YenoCommonNative::NativeFile::Open", 89);
+    if (handle == INVALID_HANDLE_VALUE) {
+        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Open", 89);
+    }
     handle_ = MakeSharedHandle(handle);
 }
 
@@ -54,7 +51,9 @@ void NativeFile::Create(const wchar_t* path, int size)
 {
     HANDLE handle = CreateFileW(path, desiredAccess_, shareMode_, nullptr, CREATE_NEW,
                                 flagsAndAttributes_, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowWin32("YenoCommonNative::NativeFile::Create", 149);
+    if (handle == INVALID_HANDLE_VALUE) {
+        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Create", 149);
+    }
     handle_ = MakeSharedHandle(handle);
     if (size >= 0) SetSize(size);
 }
@@ -103,7 +102,9 @@ std::uint32_t NativeFile::Size()
 {
     if (IsNull()) return Failed;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(Handle(), &size)) ThrowWin32("YenoCommonNative::NativeFile::Size", 308);
+    if (!GetFileSizeEx(Handle(), &size)) {
+        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Size", 308);
+    }
     return static_cast<std::uint32_t>(size.QuadPart);
 }
 
@@ -112,7 +113,7 @@ std::uint32_t NativeFile::Read(void* buffer, std::uint32_t count)
     if (IsNull()) return Failed;
     DWORD read = 0;
     if (!ReadFile(Handle(), buffer, count, &read, nullptr)) {
-        ThrowWin32("YenoCommonNative::NativeFile::Read", 356);
+        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Read", 356);
     }
     return read;
 }
@@ -122,7 +123,7 @@ std::uint32_t NativeFile::Write(const void* buffer, std::uint32_t count)
     if (IsNull()) return Failed;
     DWORD written = 0;
     if (WriteFile(Handle(), buffer, count, &written, nullptr) != 1) {
-        ThrowWin32("YenoCommonNative::NativeFile::Write", 382);
+        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Write", 382);
     }
     return written;
 }

@@ -13,7 +13,7 @@ std::wstring ToWide(UINT codePage, const char* text, const char* function)
     const int count = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
     ConversionBuffer<wchar_t> buffer(count);
     if (MultiByteToWideChar(codePage, 0, text, -1, buffer.Data(), buffer.Count()) == 0) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, function, __LINE__);
+        ThrowWin32Error("", __FILE__, function, __LINE__);
     }
     return std::wstring(buffer.Data());
 }
@@ -25,7 +25,7 @@ std::string FromWide(UINT codePage, const wchar_t* text, const char* function)
     ConversionBuffer<char> buffer(count);
     if (WideCharToMultiByte(codePage, 0, text, -1, buffer.Data(), buffer.Count(), nullptr,
                             nullptr) == 0) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, function, __LINE__);
+        ThrowWin32Error("", __FILE__, function, __LINE__);
     }
     return std::string(buffer.Data());
 }

@@ -12,10 +12,10 @@ constexpr DWORD ReadWrite = 0xC0000000u;
 // Random access, delete on close, not content-indexed, temporary, hidden.
 constexpr DWORD TemporaryFileFlags = 0x14002102u;
 
-[[noreturn]] void Throw(const char* message, const char* function, int line)
-{
-    throw YenoRuntimeException(message, YENO_ERROR_WIN32, __FILE__, function, line);
-}
+// Every failure here is a Win32 failure (code 12) with the step's own
+// message ("CreateFile ERROR", ...): its text goes on with the system text
+// of the last error, the function and the line, so the message names the
+// call that failed and the system text why.
 
 } // namespace
 
@@ -30,14 +30,14 @@ SharedHandle Utility::CreateTemporaryFile()
 {
     const char* function = "YenoCommonNative::Utility::CreateTemporaryFile";
     wchar_t folder[PathLength] = {};
-    if (GetTempPathW(PathLength, folder) == 0) Throw("GetTempPath ERROR", function, __LINE__);
+    if (GetTempPathW(PathLength, folder) == 0) ThrowWin32Error("GetTempPath ERROR", __FILE__, function, __LINE__);
     wchar_t name[PathLength] = {};
     if (GetTempFileNameW(folder, L"KW", 0, name) == 0) {
-        Throw("GetTempFileName ERROR", function, __LINE__);
+        ThrowWin32Error("GetTempFileName ERROR", __FILE__, function, __LINE__);
     }
     HANDLE file = CreateFileW(name, ReadWrite, 0, nullptr, OPEN_EXISTING, TemporaryFileFlags,
                               nullptr);
-    if (file == INVALID_HANDLE_VALUE) Throw("CreateFile ERROR", function, __LINE__);
+    if (file == INVALID_HANDLE_VALUE) ThrowWin32Error("CreateFile ERROR", __FILE__, function, __LINE__);
     return MakeSharedHandle(file);
 }
 
@@ -46,7 +46,7 @@ FileContents Utility::ReadAllFile(const std::wstring& path)
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        Throw("CreateFile ERROR", "YenoCommonNative::Utility::ReadAllFile", __LINE__);
+        ThrowWin32Error("CreateFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadAllFile", __LINE__);
     }
     return ReadAllFile(MakeSharedHandle(file));
 }
@@ -59,11 +59,11 @@ FileContents Utility::ReadAllFile(const SharedHandle& file)
     DWORD high = 0;
     const DWORD low = GetFileSize(file.get(), &high);
     const auto size = static_cast<std::int32_t>(low);
-    if (high != 0 || size < 1) Throw("GetFileSize ERROR", function, __LINE__);
+    if (high != 0 || size < 1) ThrowWin32Error("GetFileSize ERROR", __FILE__, function, __LINE__);
     std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[static_cast<std::size_t>(size)]);
     DWORD count = 0;
     if (!::ReadFile(file.get(), data.get(), low, &count, nullptr)) {
-        Throw("ReadFile ERROR", function, __LINE__);
+        ThrowWin32Error("ReadFile ERROR", __FILE__, function, __LINE__);
     }
     // From a position past the start, or from a file that shrank meanwhile,
     // fewer bytes come: the length says how many are there.
@@ -77,7 +77,7 @@ DWORD Utility::ReadFile(const SharedHandle& file, std::vector<std::uint8_t>& buf
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 0xFFFFFFFFu));
     DWORD count = 0;
     if (!::ReadFile(file.get(), buffer.data(), wanted, &count, nullptr)) {
-        Throw("ReadFile ERROR", "YenoCommonNative::Utility::ReadFile", __LINE__);
+        ThrowWin32Error("ReadFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadFile", __LINE__);
     }
     return count;
 }
@@ -86,7 +86,7 @@ std::wstring Utility::ModuleFileName()
 {
     wchar_t path[PathLength] = {};
     if (GetModuleFileNameW(nullptr, path, PathLength) == 0) {
-        Throw("", "YenoCommonNative::Utility::ModuleFileName", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::Utility::ModuleFileName", __LINE__);
     }
     const wchar_t* name = PathFindFileNameW(path);
     const wchar_t* extension = PathFindExtensionW(path);

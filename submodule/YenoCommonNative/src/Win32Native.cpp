@@ -36,8 +36,7 @@ std::wstring Win32Native::UserName()
         const std::string message =
             NativeString::UTF8ToSJIS("ログオンしている人の名前を取得できません");
         SetLastError(error);
-        throw YenoRuntimeException(message.c_str(), YENO_ERROR_WIN32, Source,
-                                   "YenoCommonNative::Win32Native::UserName", 570);
+        ThrowWin32Error(message.c_str(), Source, "YenoCommonNative::Win32Native::UserName", 570);
     }
     return buffer;
 }

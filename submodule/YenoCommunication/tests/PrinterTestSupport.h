@@ -44,4 +44,24 @@ protected:
     TestSupport::ManualTime time_{{2025, 7, 0, 3, 14, 5, 9, 0}};
 };
 
+// Runs `call` and checks that it ends with a code-12 YenoRuntimeException
+// of this function and line whose text starts with the message and ends
+// with the place; the system text between depends on the last error.
+template <typename Call>
+void ExpectWin32Failure(Call call, const std::string& function, int line, const std::string& message)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no exception, expected: " << message;
+    } catch (const YenoCommonNative::YenoRuntimeException& e) {
+        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_WIN32) << message;
+        EXPECT_EQ(e.Function(), function) << message;
+        EXPECT_EQ(e.Line(), line) << message;
+        const std::string what = e.what();
+        const std::string place = " " + function + "(" + std::to_string(line) + ")";
+        EXPECT_EQ(what.rfind(message, 0), 0u) << what;
+        EXPECT_EQ(what, message + e.SystemMessage() + place);
+    }
+}
+
 } // namespace PrinterTests

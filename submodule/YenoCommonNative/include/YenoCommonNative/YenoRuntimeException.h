@@ -1,6 +1,7 @@
 #pragma once
 
 #include "YenoCommonNative/Exception.h"
+#include "win32/Types.h"
 
 namespace YenoCommonNative {
 
@@ -15,5 +16,15 @@ public:
     YenoRuntimeException& operator=(const YenoRuntimeException&) = default;
     ~YenoRuntimeException() override;
 };
+
+// The two throws that most places share. file, function and line are those
+// of the caller's throw site.
+// A Win32 call failed (code 12): the text gains the system text of the
+// thread's last error, taken here, and the place of the throw.
+[[noreturn]] void ThrowWin32Error(const char* message, const char* file, const char* function,
+                                  int line);
+// A COM call failed with `result` (code 13): the message is the system text
+// of the HRESULT.
+[[noreturn]] void ThrowComError(HRESULT result, const char* file, const char* function, int line);
 
 } // namespace YenoCommonNative
