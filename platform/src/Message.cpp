@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "LastError.h"
+#include "LoaderError.h"
 
 using YenoPlatform::Fail;
 
@@ -41,6 +42,8 @@ constexpr MessageText messageTexts[] = {
     {ERROR_CALL_NOT_IMPLEMENTED, "This function is not available on this system.\r\n"},
     {ERROR_INSUFFICIENT_BUFFER, "The buffer is too small for the data.\r\n"},
     {ERROR_INVALID_NAME, "The file, folder or volume name is not valid.\r\n"},
+    {ERROR_MOD_NOT_FOUND, "The module could not be loaded.\r\n"},
+    {ERROR_PROC_NOT_FOUND, "The procedure could not be found in the module.\r\n"},
     {ERROR_NEGATIVE_SEEK, "The file position would be before the start of the file.\r\n"},
     {ERROR_DIR_NOT_EMPTY, "The folder is not empty.\r\n"},
     {ERROR_BAD_PATHNAME, "The path is not valid here.\r\n"},
@@ -89,7 +92,9 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr) {
         return Fail(ERROR_INVALID_PARAMETER, 0);
     }
-    const char* text = FindText(messageId);
+    // A loader failure of this thread keeps the loader's own words.
+    const char* text = YenoPlatform::LoaderErrorText(messageId);
+    if (text == nullptr) text = FindText(messageId);
     if (text == nullptr) {
         return Fail(ERROR_MR_MID_NOT_FOUND, 0);
     }

@@ -7,16 +7,19 @@
 
 namespace {
 
+// Threads that poll until the process ends (the simulated instruments')
+// still pause after static destruction has begun: neither object is ever
+// destroyed.
 std::mutex& SleepMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 YenoPlatform::SleepFunction& CurrentSleep()
 {
-    static YenoPlatform::SleepFunction function;
-    return function;
+    static auto* function = new YenoPlatform::SleepFunction;
+    return *function;
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "TestData/InstrumentDataFiles.h"
+
+#include <charconv>
+#include <fstream>
+#include <stdexcept>
+
+#include "TestData/ChartLayout.h"
+
+namespace TestData {
+namespace {
+
+template <std::size_t N>
+void WritePage(const std::filesystem::path& file, const std::vector<std::array<float, N>>& rows,
+               InstrumentDataFiles::Kind kind)
+{
+    std::ofstream out(file, std::ios::binary);
+    const std::size_t strip = ChartLayout::StripLength;
+    const int copies = kind == InstrumentDataFiles::Kind::I1Pro3 ? 2 : 1;
+    for (std::size_t begin = 0; begin < rows.size(); begin += strip) {
+        for (int copy = 0; copy < copies; ++copy) {
+            for (std::size_t i = begin; i < begin + strip && i < rows.size(); ++i) {
+                out << InstrumentDataFiles::Line(rows[i]) << "\r\n";
+            }
+        }
+    }
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+} // namespace
+
+template <std::size_t N> std::string InstrumentDataFiles::Line(const std::array<float, N>& values)
+{
+    std::string line;
+    for (std::size_t i = 0; i < N; ++i) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, values[i]).ptr;
+        if (i > 0) line += ", ";
+        line.append(text, end);
+    }
+    return line;
+}
+
+template std::string InstrumentDataFiles::Line(const std::array<float, 3>&);
+template std::string InstrumentDataFiles::Line(const std::array<float, 36>&);
+
+std::string InstrumentDataFiles::Write(const std::filesystem::path& folder,
+                                       const ChartMeasurement& chart, Kind kind)
+{
+    std::filesystem::create_directories(folder / "offline");
+    for (int page = 0; page < ChartLayout::PageCount; ++page) {
+        const std::string suffix = "_" + std::to_string(page) + ".txt";
+        WritePage(folder / "offline" / ("lab" + suffix), chart.lab[page], kind);
+        WritePage(folder / "offline" / ("spectrum" + suffix), chart.spectrum[page], kind);
+    }
+    return "[offline]\r\nchartNum=" + std::to_string(ChartLayout::PageCount) +
+           "\r\nlab=offline/lab_%d.txt\r\nspectrum=offline/spectrum_%d.txt\r\n";
+}
+
+} // namespace TestData
