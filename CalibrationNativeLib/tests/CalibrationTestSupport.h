@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
+#include "TestSupport/Fnv1a.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/NativeString.h"
 
@@ -29,20 +30,13 @@ void ExpectCalibrationError(Read read, int code, const std::string& function,
     TestSupport::ExpectFailure<CalibrationRuntimeException>(read, code, function, 0, message);
 }
 
-// FNV-1a over the bit patterns: equal only when every value is equal to
-// the last bit.
+// The hash of the values as doubles: equal only when every value is equal
+// to the last bit.
 template <typename Values> std::uint64_t BitHash(const Values& values)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const double value : values) {
-        unsigned char bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
-        for (const unsigned char byte : bytes) {
-            hash ^= byte;
-            hash *= 0x100000001b3ull;
-        }
-    }
-    return hash;
+    TestSupport::Fnv1a hash;
+    for (const double value : values) hash.Add(value);
+    return hash.Value();
 }
 
 } // namespace CalibrationTest

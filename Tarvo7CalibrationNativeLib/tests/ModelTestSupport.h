@@ -12,6 +12,7 @@
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "TestData/ModelChart.h"
+#include "TestSupport/Fnv1a.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -59,25 +60,7 @@ inline ExpectedError InternalError(const std::string& function)
     return {3, "Tarvo7CalibrationNativeLib::" + function, 0, "Internal error."};
 }
 
-// FNV-1a over the little-endian bytes of each value: it changes with any bit
-// of any value.
-class Fnv1a
-{
-public:
-    template <typename T> void Add(T value)
-    {
-        unsigned char bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
-        for (unsigned char byte : bytes) {
-            hash_ ^= byte;
-            hash_ *= 0x100000001b3ull;
-        }
-    }
-    std::uint64_t Value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ull;
-};
+using TestSupport::Fnv1a;
 
 // The model's numbers for one measured chart, made the way the colour-ID
 // writing makes them.

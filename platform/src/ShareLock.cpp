@@ -21,24 +21,28 @@ enum ShareSlot : off_t { HoldsRead, HoldsWrite, HoldsDelete, DeniesRead, DeniesW
 
 enum class SlotState { Free, Taken, Unsupported };
 
-SlotState StateOf(int descriptor, ShareSlot slot)
+struct flock SlotLock(short type, ShareSlot slot)
 {
     struct flock lock = {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = ShareLockBase + slot;
     lock.l_len = 1;
+    return lock;
+}
+
+// Any lock on the slot, read locks included, is seen by asking for a write
+// lock; holding a slot takes a read lock, which other holders share.
+SlotState StateOf(int descriptor, ShareSlot slot)
+{
+    struct flock lock = SlotLock(F_WRLCK, slot);
     if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return SlotState::Unsupported;
     return lock.l_type == F_UNLCK ? SlotState::Free : SlotState::Taken;
 }
 
 bool TakeSlot(int descriptor, ShareSlot slot)
 {
-    struct flock lock = {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = ShareLockBase + slot;
-    lock.l_len = 1;
+    struct flock lock = SlotLock(F_RDLCK, slot);
     return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "FileTime.h"
 #include "LastError.h"
+#include "YenoPlatform/PlatformControl.h"
 
 namespace {
 

@@ -22,6 +22,13 @@ std::string CodesetOfCodePage(UINT codePage);
 using SleepFunction = std::function<void(DWORD milliseconds)>;
 SleepFunction SetSleepFunction(SleepFunction function);
 
+// Replaces the clock behind GetSystemTimeAsFileTime, GetSystemTime and
+// GetLocalTime (tests fix the time instead of reading the machine's clock).
+// The function gives FILETIME ticks; an empty one restores the real clock.
+// Returns the previous one.
+using ClockFunction = std::function<ULONGLONG()>;
+ClockFunction SetClockFunction(ClockFunction function);
+
 } // namespace YenoPlatform
 
 namespace YenoPlatform {

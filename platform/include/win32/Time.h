@@ -2,8 +2,6 @@
 // from local time, and the current time.
 #pragma once
 
-#include <functional>
-
 #include "win32/Types.h"
 
 // Years 1601 to 30827, months 1-12, a day that exists in that month, hours
@@ -23,14 +21,3 @@ BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fileTime)
 void GetSystemTimeAsFileTime(LPFILETIME systemTimeAsFileTime);
 void GetSystemTime(LPSYSTEMTIME systemTime);
 void GetLocalTime(LPSYSTEMTIME systemTime);
-
-namespace YenoPlatform {
-
-// Replaces the clock behind GetSystemTimeAsFileTime, GetSystemTime and
-// GetLocalTime (tests fix the time instead of reading the machine's clock).
-// The function gives FILETIME ticks; an empty one restores the real clock.
-// Returns the previous one.
-using ClockFunction = std::function<ULONGLONG()>;
-ClockFunction SetClockFunction(ClockFunction function);
-
-} // namespace YenoPlatform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Time.h"
 
 namespace TestSupport {
