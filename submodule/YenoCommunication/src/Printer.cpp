@@ -27,6 +27,16 @@ int HexDigit(std::uint8_t c)
     return -1;
 }
 
+// A failed read or write leaves the printer closed for good; the exception
+// that follows still tells the failure's own error.
+void CloseAfterFailure(HANDLE& handle)
+{
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    handle = nullptr;
+    SetLastError(error);
+}
+
 } // namespace
 
 Printer::Printer(bool wrapMode, const SelectedPrinter& printer)
@@ -106,8 +116,7 @@ void Printer::SendData(const std::uint8_t* data, int length)
                                            return WriteFile(handle_, piece, size, count, nullptr);
                                        });
     if (!written) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
+        CloseAfterFailure(handle_);
         throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
                                    "YenoCommunication::Printer::SendData", 314);
     }
@@ -125,8 +134,7 @@ std::vector<std::uint8_t> Printer::ReceiveData()
     std::vector<std::uint8_t> buffer(ReadBufferSize, 0);
     DWORD read = 0;
     if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
+        CloseAfterFailure(handle_);
         throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
                                    "YenoCommunication::Printer::ReceiveData", 344);
     }
@@ -144,8 +152,7 @@ std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int h
         std::fill(buffer.begin(), buffer.end(), 0);
         DWORD read = 0;
         if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
-            CloseHandle(handle_);
-            handle_ = nullptr;
+            CloseAfterFailure(handle_);
             throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
                                        "YenoCommunication::Printer::ReceiveData", 379);
         }

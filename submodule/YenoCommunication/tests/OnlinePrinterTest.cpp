@@ -72,6 +72,7 @@ protected:
     TestSupport::TemporaryFolder folder_;
     TestSupport::ScopedCurrentDirectory inFolder_{folder_.Path()};
     TestSupport::UsbFixture usb_;
+    TestSupport::ScopedTimeZone zone_{"UTC0"};
     TestSupport::ManualTime time_;
     DWORD previousReadWait_ = YenoPlatform::SetDeviceReadWait(5000);
     std::string hub_;
@@ -94,6 +95,17 @@ TEST_F(OnlinePrinterTest, OpenSendsResetAndInitialiseThenReadsTheReadyStatus)
     printer->SetDummyMemoryReply32(Bytes{1}, 0);
     // Nothing of it went to a capture file.
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+TEST_F(OnlinePrinterTest, EmptyDevicePathIsTheSimulatedPrinterEvenWithThePrinterAttached)
+{
+    {
+        Printer printer(false, SelectedPrinter{L"Model-X", L""});
+        EXPECT_FALSE(printer.IsOnline());
+    }
+    const auto capture = folder_.Path() / "2026-03-14-09-30-00_Model-X_ReceiveCommand.bin";
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read(capture), ResetAndInitialize());
+    EXPECT_TRUE(pty_->Received().empty());
 }
 
 TEST_F(OnlinePrinterTest, WrapModeSendsOnlyTheFramedInitialise)
@@ -202,12 +214,14 @@ TEST_F(OnlinePrinterTest, FailedWriteClosesTheDeviceForGood)
 {
     auto printer = ReadyPrinter();
     pty_->Unplug();
+    // The write's own error is told, not that of closing the device.
     ExpectWin32Failure([&] { printer->SendCommand(L"x"); }, "YenoCommunication::Printer::SendData",
-                       314, "Can not write to USB port");
+                       314, "Can not write to USB port",
+                       "The device failed to carry out the request.\r\n");
     // The handle is gone: every later read and write fails at once.
     const std::uint8_t header[] = {'@'};
     ExpectWin32Failure([&] { printer->ReceiveData(); }, "YenoCommunication::Printer::ReceiveData",
-                       344, "Can not read from USB port");
+                       344, "Can not read from USB port", "The handle is not valid.\r\n");
     ExpectWin32Failure([&] { printer->ReceiveData(header, 1); },
                        "YenoCommunication::Printer::ReceiveData", 379, "Can not read from USB port");
     ExpectWin32Failure([&] { printer->SendVoranExitCommand(); },

@@ -46,9 +46,11 @@ protected:
 
 // Runs `call` and checks that it ends with a code-12 YenoRuntimeException
 // of this function and line whose text starts with the message and ends
-// with the place; the system text between depends on the last error.
+// with the place; the system text between is the last error's (checked
+// when given).
 template <typename Call>
-void ExpectWin32Failure(Call call, const std::string& function, int line, const std::string& message)
+void ExpectWin32Failure(Call call, const std::string& function, int line, const std::string& message,
+                        const std::string& systemText = "")
 {
     try {
         call();
@@ -61,6 +63,9 @@ void ExpectWin32Failure(Call call, const std::string& function, int line, const 
         const std::string place = " " + function + "(" + std::to_string(line) + ")";
         EXPECT_EQ(what.rfind(message, 0), 0u) << what;
         EXPECT_EQ(what, message + e.SystemMessage() + place);
+        if (!systemText.empty()) {
+            EXPECT_EQ(e.SystemMessage(), systemText);
+        }
     }
 }
 
