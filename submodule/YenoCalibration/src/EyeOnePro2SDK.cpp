@@ -2,11 +2,7 @@
 
 #include "EyeOneProKinds.h"
 #include "EyeOneProSDKCore.h"
-
-#if __has_include("YenoCalibration/SimulatedI1Pro2.h")
 #include "YenoCalibration/SimulatedI1Pro2.h"
-#define YENO_HAVE_SIMULATED_I1PRO2 1
-#endif
 
 namespace YenoCalibration {
 
@@ -19,17 +15,9 @@ public:
     void SetDummyAPI()
     {
         EyeOnePro2API api{};
-#ifdef YENO_HAVE_SIMULATED_I1PRO2
 #define YENO_EYEONE_ENTRY(name) api.I1_##name = &SimulatedI1Pro2::I1_##name;
         YENO_EYEONE_SDK_FUNCTIONS(YENO_EYEONE_ENTRY)
 #undef YENO_EYEONE_ENTRY
-#else
-        // HOOK: the simulated i1Pro 2 fills this table once it is built.
-        throw YenoCommonNative::YenoRuntimeException(
-            "the simulated i1Pro2 is not built.", YenoCommonNative::YENO_ERROR_DEVICE,
-            "EyeOnePro2SDK", "YenoCalibration::EyeOnePro2SDK::EyeOnePro2SDKImpl::SetDummyAPI",
-            __LINE__);
-#endif
         UseFunctions(api);
     }
 };

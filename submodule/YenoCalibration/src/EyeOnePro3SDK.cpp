@@ -2,11 +2,7 @@
 
 #include "EyeOneProKinds.h"
 #include "EyeOneProSDKCore.h"
-
-#if __has_include("YenoCalibration/SimulatedI1Pro3.h")
 #include "YenoCalibration/SimulatedI1Pro3.h"
-#define YENO_HAVE_SIMULATED_I1PRO3 1
-#endif
 
 namespace YenoCalibration {
 
@@ -19,17 +15,9 @@ public:
     void SetDummyAPI()
     {
         EyeOnePro3API api{};
-#ifdef YENO_HAVE_SIMULATED_I1PRO3
 #define YENO_EYEONE_ENTRY(name) api.I1PRO3_##name = &SimulatedI1Pro3::I1PRO3_##name;
         YENO_EYEONE_SDK_FUNCTIONS(YENO_EYEONE_ENTRY)
 #undef YENO_EYEONE_ENTRY
-#else
-        // HOOK: the simulated i1Pro 3 fills this table once it is built.
-        throw YenoCommonNative::YenoRuntimeException(
-            "the simulated i1Pro3 is not built.", YenoCommonNative::YENO_ERROR_DEVICE,
-            "EyeOnePro3SDK", "YenoCalibration::EyeOnePro3SDK::EyeOnePro3SDKImpl::SetDummyAPI",
-            __LINE__);
-#endif
         UseFunctions(api);
     }
 };

@@ -19,7 +19,7 @@
 #include <dlfcn.h>
 
 #include "FakeSdkControl.h"
-#include "TestSupport/PlatformScopes.h"
+#include "TestSupport/SimulatedInput.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCalibration/EyeOneProDevice.h"
@@ -170,7 +170,7 @@ protected:
 
     TestSupport::TemporaryFolder folder_;
     std::optional<TestSupport::ScopedCurrentDirectory> current_;
-    TestSupport::RecordedSleeps sleeps_;
+    TestSupport::SimulatedInput input_;
     std::unique_ptr<IEyeOneProSDK> sdk_;
 };
 
@@ -536,12 +536,12 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
         FakeSdk::SetResult("TriggerMeasurement", c.trigger);
         FakeSdk::SetSampleCount(c.samples);
         FakeSdk::SetOption("LastScanDirectionKey", c.direction);
-        const auto before = sleeps_.Pauses().size();
+        const long before = input_.Pauses(1000);
         const bool accepted = c.right ? sdk_->RightScan(24) : sdk_->LeftScan(24);
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(FakeSdk::Calls(), Expected(c.calls));
         // Only an accepted pass waits, after its success event.
-        EXPECT_EQ(sleeps_.Pauses().size() - before, c.accepted ? 1u : 0u);
+        EXPECT_EQ(input_.Pauses(1000) - before, c.accepted ? 1 : 0);
     }
 }
 
@@ -712,7 +712,7 @@ TEST_P(Binding, DualScanRunsBothPassesInOneCallOnTheI1Pro2Only)
         // the dual one.
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "event 8"), 1);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "event 3"), 0);
-        EXPECT_TRUE(sleeps_.Pauses().empty());
+        EXPECT_EQ(input_.Pauses(1000), 0);
         return;
     }
     const Calls expectedStart = {
@@ -729,12 +729,12 @@ TEST_P(Binding, DualScanRunsBothPassesInOneCallOnTheI1Pro2Only)
         "GetNumberOfAvailableSamples"};
     ASSERT_GT(calls.size(), 6 + expectedStart.size());
     EXPECT_EQ(Calls(calls.begin() + 6, calls.begin() + 6 + expectedStart.size()), expectedStart);
-    EXPECT_EQ(sleeps_.Pauses(), (std::vector<DWORD>{1000, 1000}));
+    EXPECT_EQ(input_.Pauses(1000), 2);
 
     // A wrong direction after the first pass gives up at once, without a wait.
     FakeSdk::QueueOptionReads("LastScanDirectionKey", {"-1"});
     EXPECT_TRUE(sdk_->Scan(24).empty());
-    EXPECT_EQ(sleeps_.Pauses().size(), 2u);
+    EXPECT_EQ(input_.Pauses(1000), 2);
     EXPECT_EQ(FakeSdk::Option("IndicatorLedKey"), "IndicatorLedFailed");
 }
 
