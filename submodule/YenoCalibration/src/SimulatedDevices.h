@@ -56,4 +56,8 @@ public:
 using I1_DeviceSingleton = SimulatedDeviceSingleton<I1_Device_>;
 using I1PRO3_DeviceSingleton = SimulatedDeviceSingleton<I1PRO3_Device_>;
 
+// Both singletons are instantiated, with their members, in their own source.
+extern template class SimulatedDeviceSingleton<I1_Device_>;
+extern template class SimulatedDeviceSingleton<I1PRO3_Device_>;
+
 } // namespace YenoCalibration

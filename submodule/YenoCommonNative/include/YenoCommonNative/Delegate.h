@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace YenoCommonNative {
 
@@ -58,15 +59,23 @@ private:
 };
 
 // A list of listeners, all called in the order in which they were added.
-// There is no removal; the delegate takes no lock.
+// There is no removal. A listener may be added on one thread while another
+// thread calls the list: the list itself is guarded, but the guard is never
+// held while a listener runs, so a listener may add listeners or call the
+// list again.
 template <typename R, typename A> class Delegate
 {
 public:
     using Listener = std::shared_ptr<DelegateFuncBase<R, A>>;
 
+    Delegate() = default;
+    Delegate(const Delegate&) = delete;
+    Delegate& operator=(const Delegate&) = delete;
+
     // Adds the listener unless one already in the list is the same.
     Delegate& operator+=(Listener listener)
     {
+        std::lock_guard lock(mutex_);
         for (auto& entry : listeners_) {
             if (entry->IsSame(listener)) return *this;
         }
@@ -78,13 +87,19 @@ public:
     // called in the same pass. A listener's exception ends the pass.
     void operator()(const A& argument)
     {
+        // Entries are never removed, so an iterator stays valid; only the
+        // step to the next entry reads what an addition writes.
+        std::unique_lock lock(mutex_);
         for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
             Listener keepAlive = *it;
+            lock.unlock();
             keepAlive->Run(argument);
+            lock.lock();
         }
     }
 
 private:
+    std::mutex mutex_;
     std::list<Listener> listeners_;
 };
 

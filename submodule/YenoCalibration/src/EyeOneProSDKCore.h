@@ -1,0 +1,483 @@
+// What the i1Pro 2 and i1Pro 3 bindings share: binding the library by name,
+// the SDK event callback, the option accessors, and the sequences of SDK
+// calls behind the instrument interface. The two kinds differ in their
+// names, messages and lines (their Kind) and where Kind::isPro2 says so.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "SdkCallbackGate.h"
+#include "YenoCalibration/IEyeOneProSDK.h"
+#include "YenoCommonNative/ScopeGuard.h"
+#include "YenoCommonNative/YenoRuntimeException.h"
+#include "win32/Library.h"
+#include "win32/Synch.h"
+
+namespace YenoCalibration {
+
+// The display colour's byte of a float that the SDK gives for one channel:
+// truncated toward zero and cut to its low 8 bits (255.9 gives 255, 256
+// gives 0, -1 gives 255). Values with no integer form (NaN, infinity) give
+// 0 instead of the undefined result of a plain conversion.
+inline std::uint32_t DisplayColourByte(float value)
+{
+    if (!std::isfinite(value)) return 0;
+    double remainder = std::fmod(std::trunc(static_cast<double>(value)), 256.0);
+    if (remainder < 0) remainder += 256.0;
+    return static_cast<std::uint32_t>(remainder);
+}
+
+// The decimal value of a text as atoi reads it (leading blanks, a sign,
+// digits; 0 without digits), held to the int range where atoi would
+// overflow.
+inline int DecimalValue(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > limit) value = limit;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// True when one of the ";"-separated pieces of `list` is `piece` exactly.
+inline bool HasPiece(const std::string& list, const char* piece)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start && list.compare(start, end - start, piece) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+template <typename Kind> class EyeOneProSDKCore
+{
+public:
+    using API = typename Kind::API;
+    using Device = typename Kind::Device;
+    using Handle = Device*;
+    using Data = IEyeOneProSDK::Data;
+    using EyeOneEvent = IEyeOneProSDK::EyeOneEvent;
+
+    EyeOneProSDKCore(bool useSdk, std::function<void(EyeOneEvent)> eventFunction)
+        : useSdk_(useSdk), eventFunction_(std::move(eventFunction))
+    {
+    }
+
+    // Releases in this order: the event function, the device (closing it),
+    // the library (after the SDK's global reset).
+    ~EyeOneProSDKCore()
+    {
+        Withdraw();
+        eventFunction_ = nullptr;
+        std::shared_ptr<Device> device;
+        {
+            std::lock_guard lock(deviceMutex_);
+            device.swap(device_);
+        }
+        device.reset();
+        module_.reset();
+    }
+
+    EyeOneProSDKCore(const EyeOneProSDKCore&) = delete;
+    EyeOneProSDKCore& operator=(const EyeOneProSDKCore&) = delete;
+
+    // Loads the vendor library and binds its seventeen functions by name.
+    void GetEyeOneProAPI()
+    {
+        HMODULE module = LoadLibraryW(Kind::libraryPath);
+        if (module == nullptr) Throw(Kind::libraryMessage, "GetEyeOneProAPI", Kind::libraryLine);
+        module_ = std::shared_ptr<void>(module, [this](void* loaded) {
+            if (api_.*Kind::SetGlobalOption != nullptr) {
+                (api_.*Kind::SetGlobalOption)("Reset", "All");
+            }
+            FreeLibrary(loaded);
+        });
+        int line = Kind::firstFunctionLine;
+        Kind::ForEachFunction(api_, [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+                GetProcAddress(module, name));
+            if (entry == nullptr) {
+                const std::string message = std::string("can not find ") + name + " Function.";
+                Throw(message.c_str(), "GetEyeOneProAPI", line);
+            }
+            line += 10;
+        });
+    }
+
+    // Takes the simulated instrument's functions in place of the library's.
+    void UseFunctions(const API& api) { api_ = api; }
+
+    // Hands the SDK the callback and this object as its context. From here
+    // on the SDK's thread may deliver events.
+    void RegisterDeviceEventHandler()
+    {
+        SdkCallbackGate::Register(this);
+        (api_.*Kind::RegisterDeviceEventHandler)(&EyeOneProSDKCore::DeviceEventCallback, this);
+    }
+
+    // Makes the callback inert for this object and waits for deliveries
+    // under way on other threads; the binding calls it first of all when
+    // it goes, while its own object is still whole.
+    void Withdraw() { SdkCallbackGate::Withdraw(this); }
+
+    // Runs on the SDK's thread. Nothing may cross back into the library:
+    // an exception of the event's handling (a scan pass that failed on an
+    // option, a listener's error) ends here and the event is dropped.
+    static void DeviceEventCallback(Handle, std::int32_t code, void* context)
+    {
+        EyeOneEvent e;
+        switch (code) {
+        case 1: e = IEyeOneProSDK::ButtonPressed; break;
+        case 17: e = IEyeOneProSDK::Connected; break;
+        case 18: e = IEyeOneProSDK::Disconnected; break;
+        default: return;
+        }
+        SdkCallbackGate delivery(context);
+        if (!delivery) return;
+        try {
+            static_cast<EyeOneProSDKCore*>(context)->Raise(e);
+        } catch (...) {
+        }
+    }
+
+    std::string GetOption(const char* key)
+    {
+        char buffer[1024] = {};
+        std::int32_t size = sizeof buffer;
+        const auto device = HeldDevice();
+        if ((api_.*Kind::GetOption)(device.get(), key, buffer, &size) != 0) {
+            Throw(Kind::getOptionMessage, "GetOption", Kind::getOptionLine);
+        }
+        // The SDK may fill the whole buffer without a terminator.
+        return std::string(buffer, strnlen(buffer, sizeof buffer));
+    }
+
+    void SetOption(const char* key, const char* value)
+    {
+        const auto device = HeldDevice();
+        if ((api_.*Kind::SetOption)(device.get(), key, value) != 0) {
+            Throw(Kind::setOptionMessage, "SetOption", Kind::setOptionLine);
+        }
+    }
+
+    bool IsDualScanAvailable()
+    {
+        if constexpr (!Kind::isPro2) return false;
+        return HasPiece(GetOption("AvailableMeasurementModes"), "DualReflectanceScan");
+    }
+
+    bool IsM2Available() { return HasPiece(GetOption("AvailableIlluminationsKey"), "M2"); }
+
+    char HWRevision() const { return hwRevision_.load(); }
+    int SerialNumber() const { return serialNumber_.load(); }
+
+    void Open()
+    {
+        Handle* devices = nullptr;
+        std::int32_t count = 0;
+        if ((api_.*Kind::GetDevices)(&devices, &count) != 0) {
+            Throw(Kind::notConnectedMessage, "Open", Kind::notConnectedLine);
+        }
+        if (count != 1) Throw(Kind::multipleMessage, "Open", Kind::multipleLine);
+        // A list the SDK did not fill is no instrument to open.
+        if (devices == nullptr || devices[0] == nullptr) {
+            Throw(Kind::notConnectedMessage, "Open", Kind::notConnectedLine);
+        }
+        Handle handle = devices[0];
+        const std::int32_t opened = (api_.*Kind::OpenDevice)(handle);
+        if (opened == 20) return;
+        if (opened != 0) Throw(Kind::openMessage, "Open", Kind::openLine);
+
+        // The holder closes its handle when it goes. An instrument attached
+        // again comes back with the handle already held: that holder stays,
+        // or releasing it would close the instrument just opened.
+        std::shared_ptr<Device> replaced;
+        {
+            std::lock_guard lock(deviceMutex_);
+            if (device_.get() != handle) {
+                replaced = std::move(device_);
+                const auto close = api_.*Kind::CloseDevice;
+                device_ = std::shared_ptr<Device>(handle, [close](Handle h) { close(h); });
+            }
+        }
+        replaced.reset();
+
+        serialNumber_ = DecimalValue(GetOption("SerialNumber"));
+        const std::string revision = GetOption("HWRevision");
+        hwRevision_ = revision.empty() ? '\0' : revision[0];
+        dualScanAvailable_ = IsDualScanAvailable();
+        m2Available_ = IsM2Available();
+    }
+
+    void Calibrate()
+    {
+        const bool dual = dualScanAvailable_;
+        SetOption("MeasurementMode", dual ? "DualReflectanceSpot" : "ReflectanceSpot");
+        Raise(IEyeOneProSDK::CalibrationStarted);
+        if (CallDevice(Kind::Calibrate) != 0) {
+            Throw(Kind::calibrateMessage, "Calibrate", Kind::calibrateSpotLine);
+        }
+        SetOption("MeasurementMode", dual ? "DualReflectanceScan" : "ReflectanceScan");
+        if (CallDevice(Kind::Calibrate) != 0) {
+            Throw(Kind::calibrateMessage, "Calibrate", Kind::calibrateScanLine);
+        }
+        Raise(IEyeOneProSDK::Calibrated);
+    }
+
+    void PrepareRightScan()
+    {
+        SetOption("OnMeasurementSuccessNoLedIndication", "1");
+        SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4RightScan"
+                                                  : "IndicatorLedWait4Scan");
+        Raise(IEyeOneProSDK::ReadyForRightScan);
+    }
+
+    void PrepareLeftScan()
+    {
+        SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4LeftScan"
+                                                  : "IndicatorLedWait4Scan");
+        Raise(IEyeOneProSDK::ReadyForLeftScan);
+    }
+
+    bool RightScan(int patches)
+    {
+        const auto passEnded = EndOfPassGuard();
+        WriteColorimetry();
+        SetOption("MeasurementMode", Kind::isPro2 ? "DualReflectanceScan" : "ReflectanceScan");
+        if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "1");
+        SetOption("RecognitionKey", "RecognitionPosition");
+        SetOption("OnMeasurementSuccessNoLedIndication", "1");
+        SetOption("PatchesPerLine", std::to_string(patches).c_str());
+        Raise(IEyeOneProSDK::RightScanStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) return LedFailed();
+        SetOption("ResultIndexKey", Kind::isPro2 ? "M0" : "M2");
+        if (Samples() != patches) return LedFailed();
+        if constexpr (Kind::isPro2) {
+            if (GetOption("LastScanDirectionKey") != "1") return LedFailed();
+        }
+        LedSucceeded();
+        Raise(IEyeOneProSDK::RightScanSucceeded);
+        Sleep(1000);
+        return true;
+    }
+
+    bool LeftScan(int patches)
+    {
+        const auto passEnded = EndOfPassGuard();
+        if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "2");
+        Raise(IEyeOneProSDK::LeftScanStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) return LedFailed();
+        SetOption("ResultIndexKey", "M2");
+        if (Samples() != patches) return LedFailed();
+        if constexpr (Kind::isPro2) {
+            if (GetOption("LastScanDirectionKey") != "-1") return LedFailed();
+        }
+        LedSucceeded();
+        Raise(IEyeOneProSDK::LeftScanSucceeded);
+        Sleep(1000);
+        return true;
+    }
+
+    std::vector<Data> GetData(int count)
+    {
+        const std::int32_t samples = Samples();
+        SetOption("ResultIndexKey", "M2");
+        // The count is checked before any record is made, so a negative or
+        // absurd number from the SDK allocates nothing.
+        if (samples < 0 || samples != count) return {};
+        std::vector<Data> records(static_cast<std::size_t>(samples));
+        const auto device = HeldDevice();
+        for (std::int32_t i = 0; i < samples; ++i) {
+            Data& record = records[static_cast<std::size_t>(i)];
+            // A read that fails leaves zeros, which would pass for a black
+            // patch: such a result is no measurement.
+            if ((api_.*Kind::GetSpectrum)(device.get(), record.spectrum, i) != 0) return {};
+            SetOption("ColorSpaceDescription.Type", "CIELab");
+            if ((api_.*Kind::GetTriStimulus)(device.get(), record.lab, i) != 0) return {};
+            SetOption("ColorSpaceDescription.Type", "RGB");
+            float rgb[3] = {0, 0, 0};
+            if ((api_.*Kind::GetTriStimulus)(device.get(), rgb, i) != 0) return {};
+            record.rgb = DisplayColourByte(rgb[0]) | DisplayColourByte(rgb[1]) << 8 |
+                         DisplayColourByte(rgb[2]) << 16;
+        }
+        return records;
+    }
+
+    std::vector<Data> Scan(int count)
+    {
+        SetOption("ColorSpaceDescription.Type", "CIELab");
+        WriteColorimetry();
+        const bool dual = dualScanAvailable_;
+        if (count == 1) return dual ? DualScanSpot() : ScanSpot();
+        return dual ? DualScanSequential(count) : ScanSequential(count);
+    }
+
+    std::vector<Data> ScanSpot() { return Spot("ScanSpot", Kind::scanSpotLine, false); }
+
+    std::vector<Data> DualScanSpot()
+    {
+        return Spot("DualScanSpot", Kind::dualScanSpotLine, Kind::isPro2);
+    }
+
+    std::vector<Data> ScanSequential(int count)
+    {
+        return Sequential(count, "ScanSequential", Kind::scanSequentialLine);
+    }
+
+    std::vector<Data> DualScanSequential(int count)
+    {
+        if constexpr (!Kind::isPro2) {
+            return Sequential(count, "DualScanSequential", Kind::dualScanSequentialLine);
+        }
+        SetOption("MeasurementMode", "DualReflectanceScan");
+        SetOption("ScanDirectionKey", "1");
+        SetOption("RecognitionKey", "RecognitionPosition");
+        SetOption("PatchesPerLine", std::to_string(count).c_str());
+        SetOption("OnMeasurementSuccessNoLedIndication", "1");
+        SetOption("IndicatorLedKey", "IndicatorLedWait4RightScan");
+        Raise(IEyeOneProSDK::DualScanStarted);
+        Raise(IEyeOneProSDK::RightScanStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) return FailedDualScan(true);
+        Raise(IEyeOneProSDK::RightScanSucceeded);
+        SetOption("ResultIndexKey", "M0");
+        if (Samples() != count) return FailedDualScan(true);
+        if (GetOption("LastScanDirectionKey") != "1") return FailedDualScan(false);
+        LedSucceeded();
+        Sleep(1000);
+        SetOption("ScanDirectionKey", "2");
+        SetOption("IndicatorLedKey", "IndicatorLedWait4LeftScan");
+        Raise(IEyeOneProSDK::LeftScanStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) return FailedDualScan(true);
+        Raise(IEyeOneProSDK::LeftScanSucceeded);
+        SetOption("ResultIndexKey", "M2");
+        if (Samples() != count) return FailedDualScan(true);
+        if (GetOption("LastScanDirectionKey") != "-1") return FailedDualScan(true);
+        LedSucceeded();
+        Sleep(1000);
+        return GetData(count);
+    }
+
+protected:
+    // Everything the binding raises goes through the interface's OnSdkEvent.
+    void Raise(EyeOneEvent e)
+    {
+        if (eventFunction_) eventFunction_(e);
+    }
+
+private:
+    [[noreturn]] static void Throw(const char* message, const char* method, int line)
+    {
+        const std::string function = std::string(Kind::implName) + method;
+        throw YenoCommonNative::YenoRuntimeException(message, YenoCommonNative::YENO_ERROR_DEVICE,
+                                                     Kind::sourceFile, function.c_str(), line);
+    }
+
+    // The held device, kept alive for the call it is fetched for even when
+    // another thread opens the instrument anew meanwhile.
+    std::shared_ptr<Device> HeldDevice() const
+    {
+        std::lock_guard lock(deviceMutex_);
+        return device_;
+    }
+
+    template <typename Entry> std::int32_t CallDevice(Entry entry)
+    {
+        const auto device = HeldDevice();
+        return (api_.*entry)(device.get());
+    }
+
+    std::int32_t Samples() { return CallDevice(Kind::GetNumberOfAvailableSamples); }
+
+    void WriteColorimetry()
+    {
+        SetOption("Colorimetric.Illumination", "D50");
+        SetOption("Colorimetric.Observer", "TwoDegree");
+        SetOption("Colorimetric.WhiteBase", "Absolute");
+        SetOption("Colorimetric.DensityStandard", "ANSIT");
+        SetOption("Colorimetric.DensityFilterMode", "Auto");
+    }
+
+    bool LedFailed()
+    {
+        SetOption("IndicatorLedKey", "IndicatorLedFailed");
+        return false;
+    }
+
+    void LedSucceeded() { SetOption("IndicatorLedKey", "IndicatorLedSucceeded"); }
+
+    std::vector<Data> FailedDualScan(bool wait)
+    {
+        LedFailed();
+        if (wait) Sleep(1000);
+        return {};
+    }
+
+    // Every pass ends with event 12, also when it throws. The guard runs in
+    // a destructor, so an exception of that event's listeners ends there.
+    YenoCommonNative::ScopeGuard EndOfPassGuard()
+    {
+        return YenoCommonNative::MakeScopeGuard([this] {
+            try {
+                Raise(IEyeOneProSDK::ScanPassEnded);
+            } catch (...) {
+            }
+        });
+    }
+
+    std::vector<Data> Spot(const char* method, int line, bool dualMode)
+    {
+        SetOption("MeasurementMode", dualMode ? "DualReflectanceSpot" : "ReflectanceSpot");
+        Raise(IEyeOneProSDK::SpotMeasureStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) Throw(Kind::triggerMessage, method, line);
+        Raise(IEyeOneProSDK::SpotMeasured);
+        SetOption("ResultIndexKey", dualMode || m2Available_ ? "M2" : "M0");
+        return GetData(1);
+    }
+
+    std::vector<Data> Sequential(int count, const char* method, int line)
+    {
+        SetOption("MeasurementMode", "ReflectanceScan");
+        SetOption("RecognitionKey", "RecognitionBasic");
+        Raise(IEyeOneProSDK::ScanStarted);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) Throw(Kind::triggerMessage, method, line);
+        Raise(IEyeOneProSDK::ScanMeasured);
+        SetOption("ResultIndexKey", m2Available_ ? "M2" : "M0");
+        Raise(IEyeOneProSDK::ScanMeasured);
+        return GetData(count);
+    }
+
+    const bool useSdk_;
+    // Written by Open on the caller's thread and on the SDK's event thread.
+    std::atomic<bool> dualScanAvailable_{false};
+    std::atomic<bool> m2Available_{false};
+    std::shared_ptr<void> module_;
+    mutable std::mutex deviceMutex_;
+    std::shared_ptr<Device> device_;
+    std::atomic<char> hwRevision_{'\0'};
+    std::atomic<int> serialNumber_{0};
+    std::function<void(EyeOneEvent)> eventFunction_;
+    // Written only while the binding is built, before the callback is
+    // registered.
+    API api_{};
+};
+
+} // namespace YenoCalibration

@@ -1,0 +1,87 @@
+#include "SdkCallbackGate.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace YenoCalibration {
+
+namespace {
+
+struct Entry
+{
+    bool registered = false;
+    int underWay = 0;
+    // Withdrawals waiting on this entry; it stays while one is.
+    int waiting = 0;
+};
+
+struct Registry
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<const void*, Entry> entries;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+// The deliveries under way on this thread, innermost last.
+thread_local std::vector<const void*> deliveringHere;
+
+} // namespace
+
+void SdkCallbackGate::Register(const void* context)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.entries[context].registered = true;
+}
+
+void SdkCallbackGate::Withdraw(const void* context)
+{
+    Registry& registry = TheRegistry();
+    const auto own = static_cast<int>(std::count(deliveringHere.begin(), deliveringHere.end(), context));
+    std::unique_lock lock(registry.mutex);
+    const auto found = registry.entries.find(context);
+    if (found == registry.entries.end()) return;
+    Entry& entry = found->second;
+    entry.registered = false;
+    ++entry.waiting;
+    registry.changed.wait(lock, [&] { return entry.underWay <= own; });
+    --entry.waiting;
+    if (entry.underWay == 0 && entry.waiting == 0) registry.entries.erase(found);
+}
+
+SdkCallbackGate::SdkCallbackGate(const void* context) : context_(context), entered_(false)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.entries.find(context);
+    if (found == registry.entries.end() || !found->second.registered) return;
+    ++found->second.underWay;
+    entered_ = true;
+    deliveringHere.push_back(context);
+}
+
+SdkCallbackGate::~SdkCallbackGate()
+{
+    if (!entered_) return;
+    deliveringHere.pop_back();
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.entries.find(context_);
+    if (found == registry.entries.end()) return;
+    Entry& entry = found->second;
+    if (--entry.underWay == 0 && !entry.registered && entry.waiting == 0) {
+        registry.entries.erase(found);
+    }
+    registry.changed.notify_all();
+}
+
+} // namespace YenoCalibration
