@@ -21,14 +21,13 @@ constexpr int AddressDigits = 8;
 constexpr std::uint8_t ClassFlash = 0x7C;
 constexpr std::uint8_t ClassControl = 0x7D;
 
-constexpr const char* ClassName = "CalibrationNativeLib::Tarvo7FACommand::";
-
-std::string FunctionName(const char* method) { return std::string(ClassName) + method; }
+constexpr const char* ReadFlashRomName = "CalibrationNativeLib::Tarvo7FACommand::ReadFlashRom";
+constexpr const char* WriteFlashRomName = "CalibrationNativeLib::Tarvo7FACommand::WriteFlashRom";
 
 [[noreturn]] void Throw(const char* message, YenoCommonNative::YENO_ERROR_CODE code,
-                        const char* method, int line)
+                        const char* function, int line)
 {
-    throw YenoRuntimeException(message, code, __FILE__, FunctionName(method).c_str(), line);
+    throw YenoRuntimeException(message, code, __FILE__, function, line);
 }
 
 void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
@@ -139,14 +138,15 @@ std::uint8_t Tarvo7FACommand::ReadCIDStatus() { return ReadFlashRom(cidStatusAdd
 std::vector<std::uint8_t> Tarvo7FACommand::ReceiveMemoryReply(std::uint32_t address,
                                                               int dataBytes, int line)
 {
-    const auto reply = printer_->ReceiveData(ReplyHeader.data(), static_cast<int>(ReplyHeader.size()));
+    const auto reply =
+        printer_->ReceiveData(ReplyHeader.data(), static_cast<int>(ReplyHeader.size()));
     // A character that is no hexadecimal digit would be read as part of a
     // smaller number and turn into wrong flash bytes, so such a reply is
     // refused like one for another address.
     const std::string text(reply.begin(), reply.end());
     if (reply.size() != static_cast<std::size_t>(AddressDigits + 2 * dataBytes) ||
         !IsHexText(reply) || !CheckReturnAddress(address, text.c_str())) {
-        Throw("return address is incorrect", YenoCommonNative::YENO_ERROR_DEVICE, "ReadFlashRom",
+        Throw("return address is incorrect", YenoCommonNative::YENO_ERROR_DEVICE, ReadFlashRomName,
               line);
     }
     return YenoCommunication::Printer::AsciiCodeToBinary(reply);
@@ -169,7 +169,7 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadFlashRom(std::uint32_t address, i
         remaining -= chunk;
     }
     if (size < 0 || result.size() != static_cast<std::size_t>(size)) {
-        Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, "ReadFlashRom",
+        Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, ReadFlashRomName,
               229);
     }
     return result;
@@ -191,8 +191,8 @@ void Tarvo7FACommand::WriteCIDFromHID()
     const std::uint8_t computed = 1;
     printer_->SetDummyMemoryReply32(&computed, 1, cidStatusAddress_);
     if (ReadFlashRom(cidStatusAddress_) != 1) {
-        Throw("can not get CID from HID", YenoCommonNative::YENO_ERROR_DEVICE, "WriteCIDFromHID",
-              351);
+        Throw("can not get CID from HID", YenoCommonNative::YENO_ERROR_DEVICE,
+              "CalibrationNativeLib::Tarvo7FACommand::WriteCIDFromHID", 351);
     }
     // Both calls do nothing on a real printer, which now holds the block.
     std::vector<std::uint8_t> block(cidSize_);
@@ -223,7 +223,7 @@ void Tarvo7FACommand::WriteFlashRom(std::uint32_t address, const std::uint8_t* d
         at += static_cast<std::uint32_t>(chunk);
     }
     if (!VerifyFlashRom(address, data, size)) {
-        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, "WriteFlashRom", 317);
+        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, WriteFlashRomName, 317);
     }
 }
 
@@ -240,7 +240,7 @@ void Tarvo7FACommand::WriteFlashRom(std::uint32_t address, std::uint8_t value)
                   static_cast<unsigned>(value));
     printer_->SetDummyReplyData(reinterpret_cast<const std::uint8_t*>(reply), AddressDigits + 2);
     if (ReadFlashRom(address) != value) {
-        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, "WriteFlashRom", 172);
+        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, WriteFlashRomName, 172);
     }
 }
 
@@ -248,7 +248,7 @@ void Tarvo7FACommand::HeadCleanning(int level, const std::array<bool, 6>& heads)
 {
     if (level < 1 || level > 3) {
         Throw("Cleanning Level must be CL1 or CL2 or CL3", YenoCommonNative::YENO_ERROR_DEVICE,
-              "HeadCleanning", 77);
+              "CalibrationNativeLib::Tarvo7FACommand::HeadCleanning", 77);
     }
     std::vector<std::uint8_t> data = {0};
     for (bool selected : heads) data.push_back(selected ? static_cast<std::uint8_t>(level) : 0);

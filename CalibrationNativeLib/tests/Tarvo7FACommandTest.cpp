@@ -418,6 +418,7 @@ TEST_F(WriteCIDFromHIDTest, FailsWhenTheStatusStaysZeroOrTheCidFileIsMissing)
     ExpectError([&] { command_.WriteCIDFromHID(); }, 3, "WriteCIDFromHID", 351,
                 "can not get CID from HID");
     EXPECT_EQ(printer_.TakeSent(), StatusWriteAndCommand());
+    // What the failed run queued for itself is left over; drop it.
     while (!printer_.RepliesUsedUp()) {
     }
 

@@ -224,10 +224,10 @@ std::optional<std::string> DescriptorOf(const std::string& device, USHORT value,
 {
     const UCHAR type = static_cast<UCHAR>(value >> 8);
     const UCHAR number = static_cast<UCHAR>(value & 0xFF);
-    const auto device_descriptor = Usb::DeviceDescriptorOf(device);
-    if (!device_descriptor) return std::nullopt;
+    const auto deviceDescriptor = Usb::DeviceDescriptorOf(device);
+    if (!deviceDescriptor) return std::nullopt;
     if (type == USB_DEVICE_DESCRIPTOR_TYPE && number == 0) {
-        return std::string(reinterpret_cast<const char*>(&*device_descriptor),
+        return std::string(reinterpret_cast<const char*>(&*deviceDescriptor),
                            sizeof(USB_DEVICE_DESCRIPTOR));
     }
     if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && number == 0) return Usb::ConfigurationOf(device);
@@ -242,11 +242,11 @@ std::optional<std::string> DescriptorOf(const std::string& device, USHORT value,
     }
     if (index != EnglishUnitedStates) return std::nullopt;
     const char* attribute = nullptr;
-    if (number == device_descriptor->iManufacturer) {
+    if (number == deviceDescriptor->iManufacturer) {
         attribute = "manufacturer";
-    } else if (number == device_descriptor->iProduct) {
+    } else if (number == deviceDescriptor->iProduct) {
         attribute = "product";
-    } else if (number == device_descriptor->iSerialNumber) {
+    } else if (number == deviceDescriptor->iSerialNumber) {
         attribute = "serial";
     }
     if (attribute == nullptr) return std::nullopt;

@@ -64,7 +64,6 @@ void DeviceInfo::GetUSBInfo(const GUID& interfaceClass)
         }
 
         // The i-th interface of the set belongs to the i-th device.
-        record.interfaceData = SP_DEVICE_INTERFACE_DATA{};
         record.interfaceData.cbSize = sizeof record.interfaceData;
         if (!SetupDiEnumDeviceInterfaces(handle, nullptr, &interfaceClass, i,
                                          &record.interfaceData)) {

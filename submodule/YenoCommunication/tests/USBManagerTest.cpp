@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "PrinterTestSupport.h"
+#include "TestSupport/PtyPrinter.h"
 #include "TestSupport/UsbFixture.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "YenoCommunication/USBManager.h"
 
 namespace {
@@ -124,6 +126,35 @@ TEST_F(USBManagerTest, FailuresKeepOrClearTheSelectionAsTheyHappen)
     EXPECT_THROW(manager.Update(), YenoCommonNative::Exception);
     manager.CreatePrinter(false);
     EXPECT_TRUE(std::filesystem::exists(folder_ / (TimeStamp + "_ReceiveCommand.bin")));
+}
+
+// The whole road: the printer is found on the bus, selected by its product
+// name, opened through its printer interface and waited on until ready.
+TEST_F(USBManagerTest, CreatePrinterOpensTheSelectedUsbPrinter)
+{
+    const auto root = usb_.AddRootHub(1, 2);
+    UsbDeviceSpec spec;
+    spec.vendorId = 0x04A1;
+    spec.manufacturer = "VORAN";
+    spec.product = "Model-X";
+    spec.interfaces = {TestSupport::UsbInterfaceSpec{0xFF, {}, {}},
+                       TestSupport::UsbInterfaceSpec{0x07, 3, "MFG:VORAN;MDL:Model-X;"}};
+    usb_.AddDevice(root, 2, spec);
+    TestSupport::PtyPrinter pty(usb_.LpNode(3));
+    // Reads wait for the stand-in's reply as the driver does; it always comes.
+    struct ReadWait
+    {
+        DWORD previous = YenoPlatform::SetDeviceReadWait(5000);
+        ~ReadWait() { YenoPlatform::SetDeviceReadWait(previous); }
+    } readWait;
+    Settings(Online());
+
+    USBManager manager({L"Model"});
+    ASSERT_EQ(manager.Update(), L"Model-X");
+    const auto printer = manager.CreatePrinter(false);
+    EXPECT_TRUE(printer->IsOnline());
+    ASSERT_TRUE(pty.WaitForReceived(ResetAndInitialize().size()));
+    EXPECT_EQ(TextOf(pty.Received()), ResetAndInitialize());
 }
 
 } // namespace

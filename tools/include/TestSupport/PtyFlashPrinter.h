@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,8 @@ public:
         for (const auto& record : YenoCommunication::USBPrinterList().Printers()) {
             if (record.productName == Product) path = record.devicePath;
         }
+        // An empty path would quietly give the simulated printer.
+        if (path.empty()) throw std::runtime_error("the fixture printer is not on the bus");
         channel_ = std::make_shared<YenoCommunication::Printer>(
             false, YenoCommunication::SelectedPrinter{Product, path});
         channel_->WaitUntilReady(100);

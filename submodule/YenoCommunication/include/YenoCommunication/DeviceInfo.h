@@ -15,8 +15,8 @@ struct DeviceInterfaceRecord
     std::wstring description;
     std::wstring driverKey;
     std::wstring devicePath;
-    SP_DEVINFO_DATA deviceInfoData;
-    SP_DEVICE_INTERFACE_DATA interfaceData;
+    SP_DEVINFO_DATA deviceInfoData{};
+    SP_DEVICE_INTERFACE_DATA interfaceData{};
     std::shared_ptr<void> deviceInfoSet;
 };
 
