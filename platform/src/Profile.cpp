@@ -1,15 +1,23 @@
 #include "win32/Profile.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
+#include <ctime>
 #include <cwctype>
+#include <fcntl.h>
 #include <locale.h>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "LastError.h"
 #include "YenoPlatform/NativePath.h"
+#include "YenoPlatform/PlatformControl.h"
 #include "win32/Text.h"
 
 namespace {
@@ -25,6 +33,18 @@ struct ProfileSection
 {
     std::wstring name;
     std::vector<ProfileEntry> entries;
+    // Folded key -> its first entry; the keys in file order, each once.
+    std::unordered_map<std::wstring, std::size_t> firstEntry;
+    std::vector<std::wstring> keys;
+};
+
+// A file as parsed, looked up by folded names.
+struct ParsedProfile
+{
+    std::vector<ProfileSection> sections;
+    std::unordered_map<std::wstring, std::size_t> sectionOfName;
+
+    const ProfileSection* FindSection(const wchar_t* name) const;
 };
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
@@ -37,40 +57,29 @@ std::wstring Trim(const std::wstring& text, std::size_t begin, std::size_t end)
 }
 
 // Case is folded with the Unicode rules of the C library, independent of the
-// process's locale.
-wchar_t FoldCase(wchar_t c)
+// process's locale. Two names match when their folded forms are equal.
+std::wstring Folded(std::wstring_view name)
 {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (unicode != static_cast<locale_t>(0)) return static_cast<wchar_t>(towupper_l(c, unicode));
-    return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    std::wstring folded(name);
+    for (auto& c : folded) {
+        c = unicode != static_cast<locale_t>(0)
+                ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), unicode))
+                : static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+    return folded;
 }
 
-bool SameName(const std::wstring& a, const wchar_t* b)
+const ProfileSection* ParsedProfile::FindSection(const wchar_t* name) const
 {
-    std::size_t i = 0;
-    for (; i < a.size(); ++i) {
-        if (b[i] == L'\0' || FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return b[i] == L'\0';
+    const auto found = sectionOfName.find(Folded(name));
+    return found == sectionOfName.end() ? nullptr : &sections[found->second];
 }
 
-bool ReadBytes(LPCWSTR fileName, std::string& bytes)
+const ProfileEntry* FindEntry(const ProfileSection& section, const wchar_t* key)
 {
-    const std::string path = YenoPlatform::NativePath(fileName);
-    if (path.empty()) return YenoPlatform::Fail(ERROR_FILE_NOT_FOUND, false);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return YenoPlatform::FailFromErrno(false);
-    char chunk[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        errno = error;
-        return YenoPlatform::FailFromErrno(false);
-    }
-    return true;
+    const auto found = section.firstEntry.find(Folded(key));
+    return found == section.firstEntry.end() ? nullptr : &section.entries[found->second];
 }
 
 std::wstring DecodeUtf16Le(const std::string& bytes, std::size_t start)
@@ -111,14 +120,20 @@ std::wstring DecodeMultiByte(UINT codePage, const std::string& bytes, std::size_
     return text;
 }
 
+bool HasUtf16Mark(const std::string& bytes)
+{
+    return bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+}
+
+bool HasUtf8Mark(const std::string& bytes)
+{
+    return bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
+}
+
 std::wstring Decode(const std::string& bytes)
 {
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        return DecodeUtf16Le(bytes, 2);
-    }
-    if (bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
-        return DecodeMultiByte(CP_UTF8, bytes, 3);
-    }
+    if (HasUtf16Mark(bytes)) return DecodeUtf16Le(bytes, 2);
+    if (HasUtf8Mark(bytes)) return DecodeMultiByte(CP_UTF8, bytes, 3);
     return DecodeMultiByte(CP_ACP, bytes, 0);
 }
 
@@ -131,17 +146,9 @@ std::wstring Unquote(std::wstring value)
     return value;
 }
 
-ProfileSection* FindSection(std::vector<ProfileSection>& sections, const wchar_t* name)
+ParsedProfile Parse(const std::wstring& text)
 {
-    for (auto& section : sections) {
-        if (SameName(section.name, name)) return &section;
-    }
-    return nullptr;
-}
-
-std::vector<ProfileSection> Parse(const std::wstring& text)
-{
-    std::vector<ProfileSection> sections;
+    ParsedProfile parsed;
     ProfileSection* current = nullptr;
     std::size_t begin = 0;
     while (begin <= text.size()) {
@@ -154,12 +161,12 @@ std::vector<ProfileSection> Parse(const std::wstring& text)
             std::size_t close = line.find(L']');
             if (close == std::wstring::npos) close = line.size();
             const std::wstring name = Trim(line, 1, close);
-            if (FindSection(sections, name.c_str()) != nullptr) {
-                // A later section of a name already seen is ignored whole.
-                current = nullptr;
+            // A later section of a name already seen is ignored whole.
+            if (parsed.sectionOfName.emplace(Folded(name), parsed.sections.size()).second) {
+                parsed.sections.push_back({name, {}, {}, {}});
+                current = &parsed.sections.back();
             } else {
-                sections.push_back({name, {}});
-                current = &sections.back();
+                current = nullptr;
             }
             continue;
         }
@@ -173,18 +180,164 @@ std::vector<ProfileSection> Parse(const std::wstring& text)
             entry.key = Trim(line, 0, equals);
             entry.value = Unquote(Trim(line, equals + 1, line.size()));
         }
+        if (current->firstEntry.emplace(Folded(entry.key), current->entries.size()).second) {
+            current->keys.push_back(entry.key);
+        }
         current->entries.push_back(std::move(entry));
     }
-    return sections;
+    return parsed;
 }
 
-bool Load(LPCWSTR fileName, std::vector<ProfileSection>& sections)
+// What tells one state of a file from another: a write changes the size or
+// the modification time, a replacement the file's identity, and any change,
+// a reset of the modification time included, the status-change time.
+struct FileState
 {
-    if (fileName == nullptr) return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, false);
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+};
+
+bool operator==(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool operator==(const FileState& a, const FileState& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified == b.modified && a.changed == b.changed;
+}
+
+FileState StateOf(const struct stat& status)
+{
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+// A file's times come from a coarse clock, and some file systems keep them
+// to two seconds, so a file changed twice within that time may show one
+// state for two contents. The state alone is trusted only for a file whose
+// last change lies this far before the read.
+constexpr std::int64_t SettledNanoseconds = 3'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+bool SettledBefore(const FileState& state, const timespec& readStart)
+{
+    const std::int64_t limit = Nanoseconds(readStart) - SettledNanoseconds;
+    return Nanoseconds(state.changed) < limit && Nanoseconds(state.modified) < limit;
+}
+
+// The parsed form of one file, kept with what it was made from.
+struct CachedProfile
+{
+    FileState state;
+    bool settled;
     std::string bytes;
-    if (!ReadBytes(fileName, bytes)) return false;
-    sections = Parse(Decode(bytes));
+    // The ANSI code page's codeset that decoded a file without a byte-order
+    // mark; empty for a file with one.
+    std::string codeset;
+    std::shared_ptr<const ParsedProfile> parsed;
+};
+
+// The parsed forms of the files read last, by name. Every call still looks
+// at the file: a settled file in the state it was parsed in is used as
+// parsed; any other is read again, and parsed again unless its bytes are
+// the same. The lock is never held while a file is read or parsed.
+class ProfileCache
+{
+public:
+    std::shared_ptr<const CachedProfile> Find(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = files_.find(path);
+        return found == files_.end() ? nullptr : found->second;
+    }
+
+    void Keep(const std::string& path, std::shared_ptr<const CachedProfile> profile)
+    {
+        std::lock_guard lock(mutex_);
+        if (files_.size() >= MaximumFiles && files_.find(path) == files_.end()) {
+            files_.erase(files_.begin());
+        }
+        files_[path] = std::move(profile);
+    }
+
+private:
+    static constexpr std::size_t MaximumFiles = 16;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<const CachedProfile>> files_;
+};
+
+ProfileCache& Cache()
+{
+    static ProfileCache* cache = new ProfileCache; // outlives static destructors
+    return *cache;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, FileState& state)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) return YenoPlatform::FailFromErrno(false);
+    struct stat status;
+    bool ok = fstat(file, &status) == 0;
+    if (ok) {
+        state = StateOf(status);
+        bytes.reserve(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0));
+        char chunk[16384];
+        ssize_t count = 0;
+        while ((count = read(file, chunk, sizeof chunk)) > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(count));
+        }
+        ok = count == 0;
+    }
+    const int error = errno;
+    close(file);
+    if (!ok) {
+        errno = error;
+        return YenoPlatform::FailFromErrno(false);
+    }
     return true;
+}
+
+std::shared_ptr<const ParsedProfile> Load(LPCWSTR fileName)
+{
+    using Parsed = std::shared_ptr<const ParsedProfile>;
+    if (fileName == nullptr) return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, Parsed());
+    const std::string path = YenoPlatform::NativePath(fileName);
+    if (path.empty()) return YenoPlatform::Fail(ERROR_FILE_NOT_FOUND, Parsed());
+    const std::string codeset = YenoPlatform::CodesetOfCodePage(CP_ACP);
+    const auto cached = Cache().Find(path);
+    auto decodedAlike = [&](const CachedProfile& profile) {
+        return profile.codeset.empty() || profile.codeset == codeset;
+    };
+
+    struct stat status;
+    if (cached && cached->settled && decodedAlike(*cached) && stat(path.c_str(), &status) == 0 &&
+        StateOf(status) == cached->state) {
+        return cached->parsed;
+    }
+
+    timespec readStart{};
+    clock_gettime(CLOCK_REALTIME, &readStart);
+    auto profile = std::make_shared<CachedProfile>();
+    if (!ReadFile(path, profile->bytes, profile->state)) return nullptr;
+    profile->settled = SettledBefore(profile->state, readStart);
+    const bool marked = HasUtf16Mark(profile->bytes) || HasUtf8Mark(profile->bytes);
+    profile->codeset = marked ? std::string() : codeset;
+    if (cached && decodedAlike(*cached) && cached->bytes == profile->bytes) {
+        profile->parsed = cached->parsed;
+    } else {
+        profile->parsed = std::make_shared<const ParsedProfile>(Parse(Decode(profile->bytes)));
+    }
+    Parsed parsed = profile->parsed;
+    Cache().Keep(path, std::move(profile));
+    return parsed;
 }
 
 // One string: cut to the buffer, the result never counting the terminator.
@@ -198,8 +351,7 @@ DWORD CopyString(const std::wstring& text, LPWSTR buffer, DWORD size)
     }
     text.copy(buffer, size - 1);
     buffer[size - 1] = L'\0';
-    SetLastError(ERROR_MORE_DATA);
-    return size - 1;
+    return YenoPlatform::Fail(ERROR_MORE_DATA, size - 1);
 }
 
 // A list of NUL-ended strings ended by one more NUL. What does not fit is
@@ -219,14 +371,12 @@ DWORD CopyList(const std::vector<std::wstring>& items, LPWSTR buffer, DWORD size
     }
     if (size < 2) {
         buffer[0] = L'\0';
-        SetLastError(ERROR_MORE_DATA);
-        return 0;
+        return YenoPlatform::Fail(ERROR_MORE_DATA, DWORD{0});
     }
     list.copy(buffer, size - 2);
     buffer[size - 2] = L'\0';
     buffer[size - 1] = L'\0';
-    SetLastError(ERROR_MORE_DATA);
-    return size - 2;
+    return YenoPlatform::Fail(ERROR_MORE_DATA, size - 2);
 }
 
 DWORD CopyDefault(LPCWSTR defaultValue, LPWSTR buffer, DWORD size)
@@ -239,10 +389,10 @@ DWORD CopyDefault(LPCWSTR defaultValue, LPWSTR buffer, DWORD size)
     return result;
 }
 
-std::vector<std::wstring> NamesOf(const std::vector<ProfileSection>& sections)
+std::vector<std::wstring> NamesOf(const ParsedProfile& profile)
 {
     std::vector<std::wstring> names;
-    for (const auto& section : sections) names.push_back(section.name);
+    for (const auto& section : profile.sections) names.push_back(section.name);
     return names;
 }
 
@@ -251,26 +401,18 @@ std::vector<std::wstring> NamesOf(const std::vector<ProfileSection>& sections)
 DWORD GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR defaultValue,
                                LPWSTR returnedString, DWORD size, LPCWSTR fileName)
 {
-    std::vector<ProfileSection> sections;
-    if (!Load(fileName, sections)) return CopyDefault(defaultValue, returnedString, size);
+    const auto profile = Load(fileName);
+    if (!profile) return CopyDefault(defaultValue, returnedString, size);
     SetLastError(ERROR_SUCCESS);
-    if (appName == nullptr) return CopyList(NamesOf(sections), returnedString, size);
-    const ProfileSection* section = FindSection(sections, appName);
+    if (appName == nullptr) return CopyList(NamesOf(*profile), returnedString, size);
+    const ProfileSection* section = profile->FindSection(appName);
     if (section == nullptr) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return CopyDefault(defaultValue, returnedString, size);
     }
-    if (keyName == nullptr) {
-        std::vector<std::wstring> keys;
-        for (const auto& entry : section->entries) {
-            bool seen = false;
-            for (const auto& key : keys) seen = seen || SameName(key, entry.key.c_str());
-            if (!seen) keys.push_back(entry.key);
-        }
-        return CopyList(keys, returnedString, size);
-    }
-    for (const auto& entry : section->entries) {
-        if (SameName(entry.key, keyName)) return CopyString(entry.value, returnedString, size);
+    if (keyName == nullptr) return CopyList(section->keys, returnedString, size);
+    if (const ProfileEntry* entry = FindEntry(*section, keyName)) {
+        return CopyString(entry->value, returnedString, size);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyDefault(defaultValue, returnedString, size);
@@ -278,19 +420,19 @@ DWORD GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR default
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR returnBuffer, DWORD size, LPCWSTR fileName)
 {
-    std::vector<ProfileSection> sections;
-    if (!Load(fileName, sections)) return CopyList({}, returnBuffer, size);
+    const auto profile = Load(fileName);
+    if (!profile) return CopyList({}, returnBuffer, size);
     SetLastError(ERROR_SUCCESS);
-    return CopyList(NamesOf(sections), returnBuffer, size);
+    return CopyList(NamesOf(*profile), returnBuffer, size);
 }
 
 DWORD GetPrivateProfileSectionW(LPCWSTR appName, LPWSTR returnedString, DWORD size,
                                 LPCWSTR fileName)
 {
-    std::vector<ProfileSection> sections;
-    if (!Load(fileName, sections)) return CopyList({}, returnedString, size);
+    const auto profile = Load(fileName);
+    if (!profile) return CopyList({}, returnedString, size);
     SetLastError(ERROR_SUCCESS);
-    const ProfileSection* section = appName != nullptr ? FindSection(sections, appName) : nullptr;
+    const ProfileSection* section = appName != nullptr ? profile->FindSection(appName) : nullptr;
     if (section == nullptr) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return CopyList({}, returnedString, size);

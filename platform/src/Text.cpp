@@ -12,21 +12,69 @@ using YenoPlatform::Fail;
 
 namespace {
 
+// Set when the thread's descriptors are closed at its end; a conversion
+// that runs after that, in a destructor of the thread's exit, opens its own.
+thread_local bool threadDescriptorsClosed = false;
+
+// The conversion descriptors of the calling thread, one per pair of
+// codesets, opened at first use and closed when the thread ends. iconv keeps
+// state in a descriptor, so a descriptor is never shared between threads.
+class ThreadDescriptors
+{
+public:
+    ~ThreadDescriptors()
+    {
+        for (const auto& open : open_) {
+            if (open.descriptor != Failed()) iconv_close(open.descriptor);
+        }
+        threadDescriptorsClosed = true;
+    }
+
+    // The descriptor, or (iconv_t)-1 for a pair iconv does not know.
+    iconv_t Get(const std::string& to, const std::string& from)
+    {
+        for (const auto& open : open_) {
+            if (open.to == to && open.from == from) return open.descriptor;
+        }
+        open_.push_back({to, from, iconv_open(to.c_str(), from.c_str())});
+        return open_.back().descriptor;
+    }
+
+    static iconv_t Failed() { return reinterpret_cast<iconv_t>(-1); }
+
+private:
+    struct Open
+    {
+        std::string to;
+        std::string from;
+        iconv_t descriptor;
+    };
+    std::vector<Open> open_;
+};
+
 class Converter
 {
 public:
     Converter(const std::string& to, const std::string& from)
-        : descriptor_(iconv_open(to.c_str(), from.c_str()))
     {
+        if (threadDescriptorsClosed) {
+            descriptor_ = iconv_open(to.c_str(), from.c_str());
+            owned_ = true;
+        } else {
+            thread_local ThreadDescriptors descriptors;
+            descriptor_ = descriptors.Get(to, from);
+            // A conversion starts from the initial shift state.
+            if (IsOpen()) iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        }
     }
     ~Converter()
     {
-        if (IsOpen()) iconv_close(descriptor_);
+        if (owned_ && IsOpen()) iconv_close(descriptor_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool IsOpen() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+    bool IsOpen() const { return descriptor_ != ThreadDescriptors::Failed(); }
 
     enum class Stop { Done, Invalid, Incomplete };
 
@@ -51,6 +99,7 @@ public:
 
 private:
     iconv_t descriptor_;
+    bool owned_ = false;
 };
 
 template <typename T> int CopyOut(const std::vector<T>& result, T* output, int outputCount)

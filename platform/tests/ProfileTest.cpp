@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport/PlatformScopes.h"
@@ -140,13 +143,71 @@ TEST_F(Profile, SectionListsItsLinesAndNamesAreListedOnce)
     EXPECT_EQ(List(buffer), std::vector<std::wstring>{L"PRODUCT_NAME"});
 }
 
-TEST_F(Profile, EveryCallReadsTheFileAgain)
+// Every call sees the file as it is on disk at that moment, whatever a call
+// before it parsed: a change of the same size, a replacement, a removal and
+// another ANSI code page for a file without a byte-order mark.
+TEST_F(Profile, EveryCallSeesTheFileAsItIsNow)
 {
     const std::wstring file = Write("[A]\nk=1\n");
     EXPECT_EQ(Value(file, L"A", L"k"), L"1");
     Write("[A]\nk=2\n[B]\n");
     EXPECT_EQ(Value(file, L"A", L"k"), L"2");
     EXPECT_EQ(Names(file), (std::vector<std::wstring>{L"A", L"B"}));
+
+    Write("[A]\nk=3\n[C]\n");
+    EXPECT_EQ(Value(file, L"A", L"k"), L"3");
+    EXPECT_EQ(Names(file), (std::vector<std::wstring>{L"A", L"C"}));
+
+    const std::wstring other = Write("[A]\nk=4\n[D]\n", "other.ini");
+    ASSERT_EQ(std::rename(folder_.Path().string().append("/other.ini").c_str(),
+                          folder_.Path().string().append("/settings.ini").c_str()),
+              0);
+    EXPECT_EQ(Value(file, L"A", L"k"), L"4");
+
+    ASSERT_EQ(std::remove(folder_.Path().string().append("/settings.ini").c_str()), 0);
+    EXPECT_EQ(Value(file, L"A", L"k", L"gone"), L"gone");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+    const std::wstring sjis = Write("[S]\nk=\x82\xA0\n", "sjis.ini");
+    {
+        TestSupport::ScopedAnsiCodePage cp932(932);
+        EXPECT_EQ(Value(sjis, L"S", L"k"), L"\x3042");
+    }
+    TestSupport::ScopedAnsiCodePage utf8(65001);
+    EXPECT_EQ(Value(sjis, L"S", L"k"), L"\xFFFD\xFFFD");
+}
+
+// Readers on several threads while the file changes under them each see one
+// whole state of the file.
+TEST_F(Profile, ThreadsReadingWhileTheFileChanges)
+{
+    const std::wstring file = Write("[A]\nk=first\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            while (!done) {
+                wchar_t buffer[32] = {};
+                GetPrivateProfileStringW(L"A", L"k", L"", buffer, 32, file.c_str());
+                const std::wstring value = buffer;
+                // A rewrite may be caught half-way, empty or cut; a value
+                // that is neither state nor a part of one is not.
+                if (value != L"first" && value != L"second" && value != L"" &&
+                    std::wstring(L"first").rfind(value, 0) != 0 &&
+                    std::wstring(L"second").rfind(value, 0) != 0) {
+                    ++torn;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        Write(round % 2 ? "[A]\nk=first\n" : "[A]\nk=second\n");
+    }
+    done = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(Value(file, L"A", L"k"), L"first");
 }
 
 TEST_F(Profile, ByteOrderMarksAndTheAnsiCodePage)

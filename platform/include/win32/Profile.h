@@ -1,6 +1,10 @@
 // Reading initialisation files (the private-profile functions).
 //
-// The file is read afresh at every call; nothing is cached. It is UTF-16LE
+// Every call sees the file as it is on disk at that moment. Its parsed form
+// is kept per file and used again while the file shows the same identity,
+// size and times and has not changed in the last seconds; a file that
+// changed that recently is read again and parsed again unless its bytes are
+// the same. It is UTF-16LE
 // or UTF-8 when it starts with that byte-order mark, otherwise text in the
 // ANSI code page (CP_ACP). Lines end at CR, LF or NUL. Blank lines, lines
 // starting with ';' and lines before the first section are skipped. Section

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Each read parses the whole file again, so the walk is bounded to keep one
-// input's work linear in practice.
+// The file has just been written, so each read reads it whole again to
+// compare it with its parsed form; the walk is bounded to keep one input's
+// work linear in practice.
 constexpr std::size_t MaximumSections = 16;
 constexpr std::size_t MaximumKeys = 16;
 

@@ -1,5 +1,6 @@
 #include "YenoCommunication/Printer.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -23,6 +24,24 @@ void AppendHex(std::vector<std::uint8_t>& text, std::uint32_t value, int digits)
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
         text.push_back(static_cast<std::uint8_t>(HexDigits[(value >> shift) & 0xF]));
     }
+}
+
+// The texts a flash read of these bytes at this address gets: per chunk of
+// 64 bytes, the chunk's address in `digits` hex digits (its low bits only),
+// then two digits per byte.
+std::vector<std::vector<std::uint8_t>> MemoryReplyTexts(const std::uint8_t* data, int length,
+                                                        std::uint32_t address, int digits)
+{
+    std::vector<std::vector<std::uint8_t>> texts;
+    for (int used = 0; used < length; used += MemoryReplyChunk, address += MemoryReplyChunk) {
+        const int chunk = std::min(MemoryReplyChunk, length - used);
+        std::vector<std::uint8_t> text;
+        text.reserve(digits + 2 * chunk);
+        AppendHex(text, address, digits);
+        for (int i = 0; i < chunk; ++i) AppendHex(text, data[used + i], 2);
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 } // namespace
@@ -68,14 +87,7 @@ std::vector<std::uint8_t> Printer::PopDummyReply()
 void Printer::SetDummyMemoryReply32(const std::uint8_t* data, int length, std::uint32_t address)
 {
     if (online_ || length < 1) return;
-    for (int used = 0; used < length; used += MemoryReplyChunk, address += MemoryReplyChunk) {
-        const int chunk = std::min(MemoryReplyChunk, length - used);
-        std::vector<std::uint8_t> text;
-        text.reserve(8 + 2 * chunk);
-        AppendHex(text, address, 8);
-        for (int i = 0; i < chunk; ++i) AppendHex(text, data[used + i], 2);
-        SetDummyReplyData(text);
-    }
+    for (auto& text : MemoryReplyTexts(data, length, address, 8)) SetDummyReplyData(text);
 }
 
 void Printer::SetDummyMemoryReply32(const std::vector<std::uint8_t>& data, std::uint32_t address)
@@ -86,15 +98,7 @@ void Printer::SetDummyMemoryReply32(const std::vector<std::uint8_t>& data, std::
 void Printer::SetDummyMemoryReply(const std::uint8_t* data, int length, std::uint16_t address)
 {
     if (online_ || length < 1) return;
-    std::uint32_t at = address;
-    for (int used = 0; used < length; used += MemoryReplyChunk, at += MemoryReplyChunk) {
-        const int chunk = std::min(MemoryReplyChunk, length - used);
-        std::vector<std::uint8_t> text;
-        text.reserve(4 + 2 * chunk);
-        AppendHex(text, at & 0xFFFF, 4);
-        for (int i = 0; i < chunk; ++i) AppendHex(text, data[used + i], 2);
-        SetDummyReplyData(text);
-    }
+    for (auto& text : MemoryReplyTexts(data, length, address, 4)) SetDummyReplyData(text);
 }
 
 void Printer::SetDummyMemoryReply(const std::vector<std::uint8_t>& data, std::uint16_t address)

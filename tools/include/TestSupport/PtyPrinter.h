@@ -114,7 +114,14 @@ public:
             }
             return matched;
         });
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::thread([this] {
+            // A handler that throws ends the answering, not the process:
+            // the test then sees no reply.
+            try {
+                Run();
+            } catch (...) {
+            }
+        });
     }
 
     ~PtyPrinter()
