@@ -62,8 +62,8 @@ struct EyeOnePro2Kind
     static constexpr int scanSpotLine = 413;
     static constexpr int scanSequentialLine = 461;
     static constexpr int dualScanSpotLine = 516;
-    // The i1Pro 2's dual scan fails on its LED, never with an exception.
-    static constexpr int dualScanSequentialLine = 0;
+    // The i1Pro 2's two-pass DualScanSequential fails on its LED, never with
+    // an exception, so it has no line.
     static constexpr const char* getOptionMessage = "I1_GetOption_ error occured.";
     static constexpr int getOptionLine = 991;
     static constexpr const char* setOptionMessage = "I1_SetOption_ error occured.";

@@ -27,18 +27,17 @@ struct SimulatedKind
     const char* name;
     bool pro2;
     char revision;
-    // The first L* of the strip each way of scanning hands over: the i1Pro 2
-    // takes one strip per two-pass scan, the i1Pro 3 two, of which the
-    // second counts.
-    float directStrip, buttonStrip;
+    // Strips a two-pass scan takes from the instrument's queue: the i1Pro 2
+    // one, the i1Pro 3 two, of which the second is read.
+    int stripsPerScan;
     std::function<IEyeOneProSDK*(bool)> make;
 };
 
 void PrintTo(const SimulatedKind& kind, std::ostream* out) { *out << kind.name; }
 
 const SimulatedKind simulatedKinds[] = {
-    {"Pro2", true, 'E', 0, 2, [](bool useSdk) { return new YenoCalibration::EyeOnePro2SDK(useSdk); }},
-    {"Pro3", false, 'A', 2, 6, [](bool useSdk) { return new YenoCalibration::EyeOnePro3SDK(useSdk); }},
+    {"Pro2", true, 'E', 1, [](bool useSdk) { return new YenoCalibration::EyeOnePro2SDK(useSdk); }},
+    {"Pro3", false, 'A', 2, [](bool useSdk) { return new YenoCalibration::EyeOnePro3SDK(useSdk); }},
 };
 
 // What the host would hear: every event, and the strip read during event 16.
@@ -75,7 +74,9 @@ protected:
     SimulatedBinding()
     {
         std::string lab, spectra;
-        for (int i = 0; i < 8; ++i) {
+        // Rows whose L* is their number; the queue is the process's, so a
+        // repeated run reads on from where the last one stopped.
+        for (int i = 0; i < 400; ++i) {
             lab += std::to_string(i) + ",1,-1\n";
             for (int b = 0; b < 36; ++b) spectra += (b ? "," : "") + std::to_string(i);
             spectra += "\n";
@@ -119,9 +120,9 @@ TEST_P(SimulatedBinding, ServesTheBindingWithoutALibraryAndTheButtonScansAStrip)
     EXPECT_TRUE(sdk->LeftScan(2));
     auto records = sdk->GetData(2);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].lab[0], kind.directStrip);
-    EXPECT_EQ(records[1].lab[0], kind.directStrip + 1);
-    EXPECT_EQ(records[1].spectrum[35], kind.directStrip + 1);
+    const float first = records[0].lab[0];
+    EXPECT_EQ(records[1].lab[0], first + 1);
+    EXPECT_EQ(records[1].spectrum[35], first + 1);
     ASSERT_EQ(host.events.size(), 10u);
 
     // Three presses of the instrument's button, each handled on the
@@ -135,8 +136,8 @@ TEST_P(SimulatedBinding, ServesTheBindingWithoutALibraryAndTheButtonScansAStrip)
         EXPECT_EQ(std::vector<int>(host.events.begin() + 10, host.events.end()),
                   (std::vector<int>{10, 2, 13, 14, 12, 11, 2, 15, 16, 12, 2}));
         ASSERT_EQ(host.strip.size(), 2u);
-        EXPECT_EQ(host.strip[0].lab[0], kind.buttonStrip);
-        EXPECT_EQ(host.strip[1].lab[0], kind.buttonStrip + 1);
+        EXPECT_EQ(host.strip[0].lab[0], first + 2 * kind.stripsPerScan);
+        EXPECT_EQ(host.strip[1].lab[0], first + 2 * kind.stripsPerScan + 1);
     }
     EXPECT_EQ(device->State(), device->CalibratedState());
     device.reset();
