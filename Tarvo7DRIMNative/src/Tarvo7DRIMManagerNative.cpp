@@ -1,13 +1,48 @@
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 
+#include <algorithm>
+#include <cwchar>
+
+#include "CalibrationNativeLib/Tarvo7FACommand.h"
+#include "YenoCommonNative/Directory.h"
+#include "YenoCommonNative/NativeFile.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
+#include "YenoCommunication/Printer.h"
+#include "YenoCommunication/RemoteModeGuard.h"
+#include "YenoCommunication/USBManager.h"
 #include "win32/File.h"
 #include "win32/Path.h"
+#include "win32/Synch.h"
+#include "win32/Time.h"
 
 namespace Tarvo7DRIMNative {
 namespace {
 
 constexpr const char* Source = "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative";
+constexpr std::size_t ChartFileCount = 14;
+
+[[noreturn]] void Throw(const char* message, YenoCommonNative::YENO_ERROR_CODE code,
+                        const char* function, int line)
+{
+    throw YenoCommonNative::YenoRuntimeException(message, code, Source, function, line);
+}
+
+// Ordinal order of UTF-16 code units, as the file names sort on the
+// printer's host: a character past U+FFFF sorts by its surrogate pair.
+std::u16string Utf16Units(const std::wstring& text)
+{
+    std::u16string units;
+    for (wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return units;
+}
 
 } // namespace
 
@@ -16,10 +51,102 @@ Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative(YenoCommunication::USBManager* 
     : wrapMode_(false), usbManager_(usbManager), eyeOneManager_(eyeOneManager)
 {
     if (!PathFileExistsW(L"./log") && !CreateDirectoryW(L"./log", nullptr)) {
-        throw YenoCommonNative::YenoRuntimeException(
-            "Can not Create Log Folder", YenoCommonNative::YENO_ERROR_OPERATION, Source,
-            "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative", 70);
+        Throw("Can not Create Log Folder", YenoCommonNative::YENO_ERROR_OPERATION,
+              "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative", 70);
     }
+}
+
+std::shared_ptr<YenoCommunication::Printer> Tarvo7DRIMManagerNative::AcquirePrinter()
+{
+    return usbManager_->CreatePrinter(wrapMode_);
+}
+
+void Tarvo7DRIMManagerNative::HeadCleanning(int level, std::array<bool, 6> heads)
+{
+    const auto printer = AcquirePrinter();
+    const auto command = std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(printer);
+    command->HeadCleanning(level, heads);
+    Sleep(20000);
+    printer->WaitUntilReady(500);
+}
+
+void Tarvo7DRIMManagerNative::PrintNozzleCheckPattern()
+{
+    const auto printer = AcquirePrinter();
+    if (!CheckMedia(printer)) {
+        Throw("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION,
+              "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::PrintNozzleCheckPattern", 109);
+    }
+    {
+        // The leave sequence goes out on every way out of this block.
+        const YenoCommunication::RemoteModeGuard remoteMode(printer);
+        static const std::uint8_t nozzleCheck[] = {'N', 'C', 0x02, 0x00, 0x00, 0x00};
+        printer->SendData(nozzleCheck, sizeof nozzleCheck);
+        Sleep(5000);
+    }
+    printer->WaitUntilReady(100);
+    static const std::uint8_t formFeed[] = {0x0C};
+    printer->SendData(formFeed, sizeof formFeed);
+    printer->WaitUntilReady(100);
+}
+
+void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
+{
+    static constexpr const char* Function =
+        "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::PrintCalibrationChart";
+    const auto printer = AcquirePrinter();
+
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t date[128] = {};
+    std::swprintf(date, 128, L"Date:%d/%02d/%02d %02d:%02d", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute);
+    printer->SendCommand(date);
+
+    const std::wstring folder =
+        chart == 0 ? L"./resource/prnFile/011_RNX1" : L"./resource/prnFile/012_RNX5";
+    std::vector<std::wstring> files = YenoCommonNative::Directory::GetFiles(folder, L"*.prn");
+    if (files.empty() || files.size() != ChartFileCount) {
+        Throw("can not find prn file", YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, 154);
+    }
+    std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
+        return Utf16Units(a) < Utf16Units(b);
+    });
+
+    if (!CheckMedia(printer)) {
+        Throw("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION, Function, 164);
+    }
+    for (const std::wstring& path : files) {
+        YenoCommonNative::NativeFile file(FILE_ATTRIBUTE_NORMAL);
+        file.Open(path);
+        std::vector<std::uint8_t> bytes(file.Size());
+        bytes.resize(file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        // The channel writes in pieces of at most 1 MiB and closes itself
+        // on a failed write.
+        printer->SendData(bytes);
+    }
+    printer->WaitUntilReady(500);
+}
+
+std::shared_ptr<YenoCommunication::FACommand> Tarvo7DRIMManagerNative::CreateFaCommand()
+{
+    return std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(AcquirePrinter());
+}
+
+bool Tarvo7DRIMManagerNative::IsMediaSetted()
+{
+    return CheckMedia(AcquirePrinter());
+}
+
+bool Tarvo7DRIMManagerNative::CheckMedia(std::shared_ptr<YenoCommunication::Printer> printer)
+{
+    const auto command = std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(printer);
+    // What a simulated printer answers: value 16 against threshold 128.
+    static const std::uint8_t offlineValue[2] = {0x10, 0x00};
+    const int value = command->ReadSensorValue(MediaSensorId, offlineValue);
+    printer->SetDummyMemoryReply32(std::vector<std::uint8_t>{0x80}, MediaThresholdAddress);
+    const std::uint8_t threshold = command->ReadFlashRom(MediaThresholdAddress);
+    return static_cast<unsigned>(value) <= threshold;
 }
 
 } // namespace Tarvo7DRIMNative

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ManagerTestSupport.h"
 #include "RunLog.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoPlatform/NativePath.h"
 
+using ManagerTest::Lines;
 using Tarvo7DRIMNative::RunLog;
 using YenoCommonNative::DateTime;
 
@@ -17,22 +19,6 @@ namespace {
 
 const DateTime Stamp(2027, 1, 1, 8, 5, 9);
 const std::wstring Time = L"20270101080509";
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back("<no CR LF>" + text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
 
 // A current directory of the test's own with its "log" folder.
 class RunLogTest : public ::testing::Test
@@ -49,12 +35,7 @@ protected:
     }
     std::vector<std::string> LogFolder() const
     {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() / "log")) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return ManagerTest::FolderNames(folder_.Path() / "log");
     }
 
     TestSupport::TemporaryFolder folder_;

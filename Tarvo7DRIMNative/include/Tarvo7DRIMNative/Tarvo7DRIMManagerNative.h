@@ -2,14 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CalibrationNativeLib/ChartInfo.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
+#include "YenoCalibration/ChartInfo.h"
+#include "YenoCommonNative/DateTime.h"
 
 namespace YenoCommunication {
+class FACommand;
+class Printer;
 class USBManager;
-}
+} // namespace YenoCommunication
 namespace YenoCalibration {
 class EyeOneProManager;
 }
@@ -27,11 +33,60 @@ public:
     using Spectrum = std::array<float, 36>;
     using LabPages = std::array<std::vector<Lab>, 4>;
     using SpectrumPages = std::array<std::vector<Spectrum>, 4>;
+    // 24 paper rows, then the 432 patch rows of one chart sheet.
+    using SheetSpectra = std::vector<std::array<double, 36>>;
+
+    // Rows of the chart pages 0 to 3.
+    static constexpr std::array<std::size_t, 4> PageRows = {288, 168, 288, 168};
+    // Flash and sensor values of the media check.
+    static constexpr std::uint8_t MediaSensorId = 34;
+    static constexpr std::uint32_t MediaThresholdAddress = 5962;
 
     // Neither manager is owned; eyeOneManager may be null. Makes sure "./log"
     // exists.
     Tarvo7DRIMManagerNative(YenoCommunication::USBManager* usbManager,
                             YenoCalibration::EyeOneProManager* eyeOneManager);
+
+    // Starts head cleaning at level 1 to 3 over the selected nozzle groups,
+    // then waits 20 s and until the printer is ready again.
+    void HeadCleanning(int level, std::array<bool, 6> heads);
+    // Media check, then the nozzle-check print in remote mode.
+    void PrintNozzleCheckPattern();
+    // A date line, then the chart's 14 print files in name order (chart 0
+    // from "011_RNX1", any other from "012_RNX5").
+    void PrintCalibrationChart(int chart);
+    // Factory commands on a freshly acquired printer; the printer goes with
+    // the object.
+    std::shared_ptr<YenoCommunication::FACommand> CreateFaCommand();
+    // Turns four measured chart pages into the colour ID and head-correction
+    // table, writes both into the printer and records the run in "./log".
+    // Pages of other lengths than the chart's are refused before the printer
+    // is touched.
+    void WriteColorID(const LabPages& lab, const SpectrumPages& spectrum,
+                      std::wstring serialNumber);
+    bool IsMediaSetted();
+    // The sensor value against the threshold byte of the printer's flash;
+    // the simulated printer always has media.
+    static bool CheckMedia(std::shared_ptr<YenoCommunication::Printer> printer);
+
+    // The paper strip (first 24 rows) of the second page, every row of the
+    // first page, then the rest of the second page.
+    static SheetSpectra MergeSpectrum(const std::vector<Spectrum>& first,
+                                      const std::vector<Spectrum>& second);
+    static std::vector<CalibrationNativeLib::ChartInfo::PatchInfo>
+    ToCalibrationPatchInfo(const std::vector<YenoCalibration::ChartInfo::PatchInfo>& chart);
+    // The 216 CID bytes of the printer's CID block.
+    static std::vector<std::uint8_t>
+    ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACommand>& command);
+
+    void CalculateAndWriteColorID(const SheetSpectra& sheet0, const SheetSpectra& sheet1,
+                                  std::wstring serialNumber,
+                                  const YenoCommonNative::DateTime& time);
+    void WriteColorIDToPrinter(const std::vector<std::uint8_t>& headCorrection,
+                               const std::vector<std::uint8_t>& cid,
+                               const std::vector<std::uint8_t>& cidFromHID,
+                               std::shared_ptr<YenoCommunication::FACommand>& command,
+                               std::wstring serialNumber, const YenoCommonNative::DateTime& time);
 
     // The CID to write: cid with its first 60 bytes limited by the resource's
     // tables, looked up with the printer's own CID byte as column and the
@@ -41,6 +96,9 @@ public:
                                                      const RegurationResource& resource);
 
 private:
+    // The printer selected last, opened and ready.
+    std::shared_ptr<YenoCommunication::Printer> AcquirePrinter();
+
     bool wrapMode_;
     YenoCommunication::USBManager* usbManager_;
     YenoCalibration::EyeOneProManager* eyeOneManager_;
