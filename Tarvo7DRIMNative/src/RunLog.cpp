@@ -33,8 +33,9 @@ bool Fits(const std::wstring& name)
     return name.size() <= NameCharacters && YenoPlatform::NativePath(name).size() <= NameBytes;
 }
 
-// One file of the run, opened inside "./log". The stream is declared after
-// the guard, so it is closed before the process switches back.
+// One file of the run, opened with the name relative to "./log". Each
+// writer makes it after its directory guard, so the file is closed before
+// the process switches back.
 class LogFile
 {
 public:

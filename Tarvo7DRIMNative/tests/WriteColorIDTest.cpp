@@ -142,6 +142,18 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
         return p.commandClass == 0x7D && p.code == 0x26;
     });
     ASSERT_NE(hid, packets.end());
+    // Every block write is read back in blocks of 64 bytes: 4 for the CID
+    // block, 148 for the head-correction block.
+    const auto readsAt = [&](std::uint32_t from, std::uint32_t to) {
+        return std::count_if(hid, packets.end(), [&](const auto& p) {
+            if (p.commandClass != 0x7C || p.code != 0x06)
+                return false;
+            const std::uint32_t address = p.data[0] | (p.data[1] << 8) | (p.data[2] << 16);
+            return address >= from && address < to;
+        });
+    };
+    EXPECT_EQ(readsAt(CidAddress, CidAddress + 236), 4 + 4); // the printer's own CID, then ours
+    EXPECT_EQ(readsAt(HeadCorrectionAddress, HeadCorrectionAddress + 109 + 9360), 148);
     EXPECT_EQ(packets.back().code, 0x08); // the head-correction block's closing command
 
     // The log folder: exactly the run's files, all under its UTC time stamp.

@@ -10,6 +10,7 @@
 
 #include "LastError.h"
 #include "PathText.h"
+#include "ShareLock.h"
 #include "ShellObjects.h"
 #include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
@@ -103,9 +104,45 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
+// The shell opens every file it deletes, moves, copies or replaces, and
+// fails with a sharing violation on a file whose other opens do not share
+// that use, as DeleteFileW, MoveFileW and CreateFileW do. The files an
+// operation touches are checked before it changes anything, so a refused
+// operation leaves the tree as it was: each regular file under `source`
+// with `sourceAccess`, and the file of the same relative name under
+// `target` (when one is given and there is a file) with `targetAccess`.
+DWORD CheckSharing(const fs::path& source, YenoPlatform::FileRights sourceAccess,
+                   const fs::path& target = {}, YenoPlatform::FileRights targetAccess = {})
+{
+    auto check = [&](const fs::path& file, const fs::path& replaced) {
+        if (const DWORD error = YenoPlatform::CheckSharing(file.string(), sourceAccess)) {
+            return error;
+        }
+        return replaced.empty() ? ERROR_SUCCESS
+                                : YenoPlatform::CheckSharing(replaced.string(), targetAccess);
+    };
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(source, error))) return check(source, target);
+    // Links are not followed: what they point to is not part of the tree.
+    for (fs::recursive_directory_iterator entry(source, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!entry->is_regular_file(error) || entry->is_symlink(error)) continue;
+        const fs::path replaced =
+            target.empty() ? fs::path() : target / entry->path().lexically_relative(source);
+        if (const DWORD failure = check(entry->path(), replaced)) return failure;
+    }
+    // A tree that cannot be walked is left to the operation to report.
+    return ERROR_SUCCESS;
+}
+
+constexpr YenoPlatform::FileRights ReadAccess{true, false, false};
+constexpr YenoPlatform::FileRights WriteAccess{false, true, false};
+constexpr YenoPlatform::FileRights DeleteAccess{false, false, true};
+
 DWORD DeletePath(const fs::path& path)
 {
     if (!Exists(path)) return ERROR_FILE_NOT_FOUND;
+    if (const DWORD refused = CheckSharing(path, DeleteAccess)) return refused;
     std::error_code error;
     fs::remove_all(path, error);
     return error ? ErrorOf(error) : ERROR_SUCCESS;
@@ -127,18 +164,28 @@ DWORD CopyPath(const fs::path& source, const fs::path& folder, const std::wstrin
     fs::path target;
     if (const DWORD error = TargetIn(folder, source, newName, target)) return error;
     if (!Exists(source)) return ERROR_FILE_NOT_FOUND;
-    std::error_code error;
-    if (IsDirectory(source)) {
+    const bool sourceIsFolder = IsDirectory(source);
+    if (sourceIsFolder) {
         if (IsWithin(target, source)) return ERROR_INVALID_PARAMETER;
         if (Exists(target) && !IsDirectory(target)) return ERROR_ALREADY_EXISTS;
+    } else if (IsDirectory(target) || IsWithin(target, source)) {
+        return ERROR_ALREADY_EXISTS;
+    }
+    // Copying reads each file and writes over the one it replaces.
+    if (const DWORD refused = CheckSharing(source, ReadAccess, target, WriteAccess)) {
+        return refused;
+    }
+    std::error_code error;
+    if (sourceIsFolder) {
         fs::copy(source, target,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     } else {
-        if (IsDirectory(target) || IsWithin(target, source)) return ERROR_ALREADY_EXISTS;
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
     }
     return error ? ErrorOf(error) : ERROR_SUCCESS;
 }
+
+DWORD MoveChecked(const fs::path& source, const fs::path& target);
 
 DWORD MovePath(const fs::path& source, const fs::path& folder, const std::wstring& newName)
 {
@@ -148,6 +195,15 @@ DWORD MovePath(const fs::path& source, const fs::path& folder, const std::wstrin
     if (IsWithin(target, source)) {
         return IsWithin(source, target) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
     }
+    // Moving deletes each file from its place and the one it replaces.
+    if (const DWORD refused = CheckSharing(source, DeleteAccess, target, DeleteAccess)) {
+        return refused;
+    }
+    return MoveChecked(source, target);
+}
+
+DWORD MoveChecked(const fs::path& source, const fs::path& target)
+{
     std::error_code error;
     const bool sourceIsFolder = IsDirectory(source);
     if (Exists(target)) {
@@ -160,7 +216,9 @@ DWORD MovePath(const fs::path& source, const fs::path& folder, const std::wstrin
             }
             if (error) return ErrorOf(error);
             for (const auto& entry : entries) {
-                if (const DWORD failure = MovePath(entry, target, L"")) return failure;
+                if (const DWORD failure = MoveChecked(entry, target / entry.filename())) {
+                    return failure;
+                }
             }
             fs::remove(source, error);
             return error ? ErrorOf(error) : ERROR_SUCCESS;

@@ -12,6 +12,7 @@
 #include "win32/Error.h"
 #include "win32/File.h"
 #include "win32/Shell.h"
+#include "win32/Synch.h"
 #include "win32/System.h"
 
 using TestSupport::Wide;
@@ -174,6 +175,71 @@ TEST_F(ShellOperation, MovingOntoAnExistingFolderMergesAndReplacesFiles)
     EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "dst/x/one.txt"), "new");
     EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "dst/x/two.txt"), "2");
     EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "dst/x/three.txt"), "3");
+}
+
+// The shell operations honour the share modes of files held open, as
+// DeleteFileW, MoveFileW and CreateFileW do, and a refused operation
+// changes nothing.
+TEST_F(ShellOperation, FilesHeldOpenWithoutSharingAreLeftAlone)
+{
+    enum class Kind { Delete, Copy, Move };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        const char* item;  // what the operation works on
+        const char* held;  // the file held open
+        DWORD share;       // the share mode it is held with
+        bool refused;
+    };
+    const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const Case cases[] = {
+        {"delete a file held without delete sharing", Kind::Delete, "tree/a.txt", "tree/a.txt",
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"delete a folder with such a file deep inside", Kind::Delete, "tree", "tree/sub/b.txt",
+         FILE_SHARE_READ, true},
+        {"delete a file shared for deleting", Kind::Delete, "tree/a.txt", "tree/a.txt", all, false},
+        {"copy a file held without read sharing", Kind::Copy, "tree/a.txt", "tree/a.txt", 0, true},
+        {"copy a folder holding it", Kind::Copy, "tree", "tree/sub/b.txt", FILE_SHARE_WRITE, true},
+        {"copy a file shared for reading", Kind::Copy, "tree/a.txt", "tree/a.txt",
+         FILE_SHARE_READ, false},
+        {"copy over a file held without write sharing", Kind::Copy, "tree/a.txt", "to/a.txt",
+         FILE_SHARE_READ, true},
+        {"move a file held without delete sharing", Kind::Move, "tree/a.txt", "tree/a.txt",
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"move a folder holding it", Kind::Move, "tree", "tree/sub/b.txt", FILE_SHARE_READ, true},
+        {"move over a file held without delete sharing", Kind::Move, "tree/a.txt", "to/a.txt",
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"move a file shared for deleting", Kind::Move, "tree/a.txt", "tree/a.txt", all, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_.Path() / "tree");
+        fs::remove_all(folder_.Path() / "to");
+        folder_.Write("tree/a.txt", "a");
+        folder_.Write("tree/sub/b.txt", "b");
+        folder_.Write("to/a.txt", "old");
+        HANDLE held = CreateFileW(PathOf(c.held).c_str(), GENERIC_READ, c.share, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const HRESULT result = Run({Item(c.item), Item("to")}, [&](auto& items) {
+            switch (c.kind) {
+            case Kind::Delete: return operation_->DeleteItem(items[0], nullptr);
+            case Kind::Copy: return operation_->CopyItem(items[0], items[1], nullptr, nullptr);
+            case Kind::Move: break;
+            }
+            return operation_->MoveItem(items[0], items[1], nullptr, nullptr);
+        });
+        CloseHandle(held);
+        if (c.refused) {
+            EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
+            EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "tree/a.txt"), "a");
+            EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "tree/sub/b.txt"), "b");
+            EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "to/a.txt"), "old");
+        } else {
+            EXPECT_EQ(result, S_OK);
+        }
+    }
 }
 
 TEST_F(ShellOperation, RenameAndNewItem)

@@ -1,4 +1,4 @@
-#include "DummyData.h"
+#include "YenoCalibration/DummyData.h"
 
 #include <charconv>
 #include <cmath>

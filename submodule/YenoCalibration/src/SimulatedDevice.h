@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "DummyData.h"
+#include "YenoCalibration/DummyData.h"
 #include "YenoCommonNative/Event.h"
 
 namespace YenoCalibration {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "DummyData.h"
 #include "SimulatedDevices.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TableFileTest.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "YenoCalibration/DummyData.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 using YenoCalibration::FormatDummyDataName;
@@ -186,21 +186,18 @@ TEST_F(ReadDummyData, BadFilesFailWithTheMessageOfTheirKind)
     const char* invalid = "The data are not valid.\r\n";
     const Case cases[] = {
         {"a record too short", "lab_%d.txt", lab + "1,2\r\n", spectra, bad, 336, 341, invalid},
-        {"a record too long", "lab_%d.txt", "1,2,3,4\r\n" + lab, spectra, bad, 336, 341,
-         invalid},
-        {"a line cut short", "lab_%d.txt", lab + "5.5,6.", spectra, bad, 336,
-         341, invalid},
+        {"a record too long", "lab_%d.txt", "1,2,3,4\r\n" + lab, spectra, bad, 336, 341, invalid},
+        {"a line cut short", "lab_%d.txt", lab + "5.5,6.", spectra, bad, 336, 341, invalid},
         {"a bad number", "lab_%d.txt", "1,x,3\r\n", spectra, bad, 336, 341, invalid},
-        {"a spectrum of 35", "lab_%d.txt", lab, spectra + Lines(1, 35, 0), bad, 359, 364,
-         invalid},
+        {"a spectrum of 35", "lab_%d.txt", lab, spectra + Lines(1, 35, 0), bad, 359, 364, invalid},
         {"a missing file", "nothing_%d.txt", lab, spectra, bad, 336, 341,
          "The file does not exist.\r\n"},
         {"another conversion", "lab_%s.txt", lab, spectra, bad, 336, 341,
          "The file, folder or volume name is not valid.\r\n"},
-        {"counts that differ", "lab_%d.txt", lab, Lines(23, 36, 0),
-         "dummy data num is different", 369, 374, invalid},
-        {"an empty spectrum file", "lab_%d.txt", lab, "", "dummy data num is different", 369,
-         374, invalid},
+        {"counts that differ", "lab_%d.txt", lab, Lines(23, 36, 0), "dummy data num is different",
+         369, 374, invalid},
+        {"an empty spectrum file", "lab_%d.txt", lab, "", "dummy data num is different", 369, 374,
+         invalid},
     };
     for (const Case& c : cases) {
         Settings(1, c.pattern);

@@ -69,7 +69,7 @@ const char* StateName(EyeOneProDevice& device)
 {
     const auto* state = device.State();
     if (state == nullptr) return "none";
-    if (state == device.Normal()) return "Normal";
+    if (state == device.NormalState()) return "Normal";
     if (state == device.CalibratedState()) return "Calibrated";
     if (state == device.RightScanState()) return "RightScan";
     if (state == device.LeftScanState()) return "LeftScan";

@@ -16,6 +16,7 @@
 #include "YenoCommonNative/DirectoryInfo.h"
 #include "YenoCommonNative/File.h"
 #include "YenoCommonNative/Path.h"
+#include "YenoCommonNative/Win32Native.h"
 #include "win32/Synch.h"
 
 using TestSupport::Wide;
@@ -197,6 +198,29 @@ TEST_F(FileSystemTest, CreateDirectoryExistsAndDelete)
     EXPECT_TRUE(info.Exists());
     info.Delete();
     EXPECT_FALSE(info.Exists());
+}
+
+// A file held open as File::Open holds it, sharing reading and writing but
+// not deleting, keeps its folder from being deleted or moved, as on Windows.
+TEST_F(FileSystemTest, AFileHeldOpenKeepsItsFolderInPlace)
+{
+    folder_.Write("tree/sub/held.txt", "h");
+    folder_.Write("tree/other.txt", "o");
+    HANDLE held = File::Open(PathOf("tree/sub/held.txt"));
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Directory::Move(PathOf("tree"), PathOf("moved")));
+    EXPECT_FALSE(YenoCommonNative::Win32Native::Delete(PathOf("tree")));
+    EXPECT_FALSE(YenoCommonNative::Win32Native::Delete(PathOf("tree/sub/held.txt")));
+    Directory::Delete(PathOf("tree"));
+    DirectoryInfo(PathOf("tree")).Delete();
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "tree/sub/held.txt"), "h");
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "tree/other.txt"), "o");
+    EXPECT_FALSE(fs::exists(folder_.Path() / "moved"));
+
+    CloseHandle(held);
+    EXPECT_TRUE(Directory::Move(PathOf("tree"), PathOf("moved")));
+    Directory::Delete(PathOf("moved"));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "moved"));
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryAndRelativePaths)

@@ -48,6 +48,7 @@ public:
     static void TapButton() { YenoPlatform::TapKey(VK_DOWN); }
     static void HoldButton(bool down) { YenoPlatform::SetKeyState(VK_DOWN, down); }
     static void TapAttach() { YenoPlatform::TapKey(VK_RBUTTON); }
+    static void HoldAttach(bool down) { YenoPlatform::SetKeyState(VK_RBUTTON, down); }
 
     // Waits until `count` more pauses of this length have been asked for: a
     // poller that pauses `milliseconds` has polled that often since the call.

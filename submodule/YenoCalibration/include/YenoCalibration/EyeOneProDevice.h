@@ -40,7 +40,7 @@ public:
 
     // Used by the states to move the machine on.
     void SetState(IEyeOneProState* next) { state.store(next); }
-    IEyeOneProState* Normal() { return &normalState; }
+    IEyeOneProState* NormalState() { return &normalState; }
     IEyeOneProState* CalibratedState() { return &calibratedState; }
     IEyeOneProState* RightScanState() { return &rightScanState; }
     IEyeOneProState* LeftScanState() { return &leftScanState; }

@@ -180,8 +180,11 @@ template <typename Sdk> void WholeScans(TestData::InstrumentDataFiles::Kind kind
         ASSERT_EQ(strips.size(), static_cast<std::size_t>(strip + 1));
         ExpectStrip(strips.back(), strip);
 
-        Input::TapAttach();
+        // A right button held over many polls of the watcher detaches once.
+        Input::HoldAttach(true);
         ASSERT_TRUE(host.WaitFor(IEyeOneProSDK::Disconnected, strip + 1));
+        ASSERT_TRUE(input.WaitForPauses(100, 5));
+        Input::HoldAttach(false);
         EXPECT_FALSE(manager.IsConnected());
         EXPECT_EQ(device->State(), nullptr);
         EXPECT_EQ(host.TakeEvents(), (std::vector<int>{1}));
