@@ -3,6 +3,9 @@
 
 #include "YenoHost/Export.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "System/Exception.h"
@@ -14,23 +17,31 @@ namespace System {
 template <typename T> class YENO_API Array : public Object
 {
 public:
-    explicit Array(int length) : items_(length > 0 ? static_cast<std::size_t>(length) : 0) {}
-    Array(std::initializer_list<T> items) : items_(items) {}
+    explicit Array(int length)
+        : length_(length > 0 ? static_cast<std::size_t>(length) : 0), items_(std::make_unique<T[]>(length_))
+    {
+    }
+    Array(std::initializer_list<T> items) : Array(static_cast<int>(items.size()))
+    {
+        std::copy(items.begin(), items.end(), items_.get());
+    }
 
-    int Length() const { return static_cast<int>(items_.size()); }
-    T& operator[](int index) { return items_.at(Checked(index)); }
-    const T& operator[](int index) const { return items_.at(Checked(index)); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    int Length() const { return static_cast<int>(length_); }
+    T& operator[](int index) { return items_[Checked(index)]; }
+    const T& operator[](int index) const { return items_[Checked(index)]; }
+    const T* begin() const { return items_.get(); }
+    const T* end() const { return items_.get() + length_; }
 
 private:
     std::size_t Checked(int index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) throw IndexOutOfRangeException();
+        if (index < 0 || static_cast<std::size_t>(index) >= length_) throw IndexOutOfRangeException();
         return static_cast<std::size_t>(index);
     }
 
-    std::vector<T> items_;
+    // Not a vector: array<bool> elements are real bools that can be referred to.
+    std::size_t length_;
+    std::unique_ptr<T[]> items_;
 };
 
 // T[,]^: rows and columns, checked indices.
