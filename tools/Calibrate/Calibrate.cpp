@@ -1,0 +1,227 @@
+// yeno-calibrate: the whole calibration of the printer in one command, as
+// the host application runs it. `--offline DIR` makes DIR a working folder
+// for a simulated printer and instrument and runs there with nobody at the
+// keyboard; without it the run uses the current folder's settings.ini, the
+// printer on USB and the instrument, and waits for the person's presses.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "CalibrationRun.h"
+#include "OfflineFolder.h"
+#include "YenoPlatform/KeyState.h"
+#include "YenoPlatform/PlatformControl.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]]\n"
+    "                      [--serial TEXT] [--printer NAME]... [--help]\n";
+
+constexpr const char* Help =
+    "Calibrates the printer's colours: selects the printer, prints the nozzle check\n"
+    "and both calibration chart sheets, calibrates the instrument, scans the chart's\n"
+    "38 strips page by page (each checked against the chart; a refused strip is\n"
+    "scanned again), computes the colour ID and head correction, limits the colour\n"
+    "ID by the regulation file, writes both into the printer with verification and\n"
+    "reports the colour ID before and after the limits and where the logs are.\n"
+    "\n"
+    "Without --offline it runs in the current folder with its settings.ini, against\n"
+    "the printer on USB and the i1Pro 2 through the vendor's library, and waits for\n"
+    "the instrument's button: each strip takes a press, then its two passes.\n"
+    "\n"
+    "  --offline DIR   makes DIR (created when missing) a working folder for a run\n"
+    "                  without hardware and runs there: settings.ini for the\n"
+    "                  simulated printer and instrument, the print files, a\n"
+    "                  regulation file (the written colour ID held within 40 of\n"
+    "                  the printer's own, 128), the printer's own colour ID and\n"
+    "                  the instrument's data files of the chart the printer\n"
+    "                  prints. The program presses the instrument's button\n"
+    "                  itself, and the printer's pauses are shortened to 10 ms.\n"
+    "  --head H=FACTOR offline: how head H (0, 1 or 2) prints: its reflectance at\n"
+    "                  every tone is the model's base times FACTOR, a number above\n"
+    "                  0 (default 1; 0.9 prints 10 % darker). With the other heads\n"
+    "                  at 1, head 0 or 1 above about 1.12 is more than the model\n"
+    "                  corrects. Several heads: --head 0=0.9,1=1.05, or --head again.\n"
+    "  --fid F1M,F2M   offline: the FID values of heads 0 and 1, whole numbers\n"
+    "                  (default 0,0), written to the FID section of settings.ini.\n"
+    "  --serial TEXT   the serial number that names the run's log files: letters,\n"
+    "                  digits, '.', '-' and '_' (default OFFLINE offline; needed\n"
+    "                  against a real printer).\n"
+    "  --printer NAME  a fragment of the product name of the printers to calibrate;\n"
+    "                  several in priority order (default Tarvo7).\n"
+    "  --help          this text.\n"
+    "\n"
+    "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
+    "argument.\n";
+
+// The longest pause of the simulated printer in an offline run.
+constexpr DWORD OfflinePause = 10;
+
+int BadArgument(const std::string& why)
+{
+    std::fprintf(stderr, "yeno-calibrate: %s\n%s", why.c_str(), Usage);
+    return 2;
+}
+
+template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+bool IsSerialText(const std::string& serial)
+{
+    return !serial.empty() && serial.size() <= 64 && std::all_of(serial.begin(), serial.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' ||
+               c == '_';
+    });
+}
+
+struct Options
+{
+    std::optional<std::filesystem::path> offline;
+    Calibrate::OfflinePrinter printer;
+    bool printerGiven = false;
+    Calibrate::RunOptions run;
+    bool help = false;
+};
+
+std::string ParseHeads(const std::string& value, Options& options)
+{
+    for (const std::string_view part : SplitAtCommas(value)) {
+        const std::string text(part);
+        const std::size_t equals = part.find('=');
+        if (equals == std::string_view::npos) return "--head '" + text + "' is not H=FACTOR";
+        const auto head = ParseNumber<int>(part.substr(0, equals));
+        if (!head || *head < 0 || *head > 2) return "--head '" + text + "': the head must be 0, 1 or 2";
+        const auto factor = ParseNumber<double>(part.substr(equals + 1));
+        if (!factor || !std::isfinite(*factor) || !(*factor > 0.0))
+            return "--head '" + text + "': the factor must be a number above 0";
+        if (!options.printer.headFactor.emplace(*head, *factor).second)
+            return "--head: head " + std::to_string(*head) + " is given twice";
+    }
+    options.printerGiven = true;
+    return {};
+}
+
+// Fills `options`; returns the message for the first bad argument, or empty.
+std::string ParseArguments(int argc, char** argv, Options& options)
+{
+    bool fidGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
+            option != "--printer") {
+            return "unknown option '" + option + "'";
+        }
+        if (i + 1 >= argc) return option + " needs a value";
+        const std::string value = argv[++i];
+        if (option == "--offline") {
+            if (options.offline) return "--offline is given twice";
+            if (value.empty()) return "--offline needs a folder";
+            options.offline = value;
+        } else if (option == "--head") {
+            if (auto bad = ParseHeads(value, options); !bad.empty()) return bad;
+        } else if (option == "--fid") {
+            const auto parts = SplitAtCommas(value);
+            std::optional<int> first, second;
+            if (parts.size() == 2) {
+                first = ParseNumber<int>(parts[0]);
+                second = ParseNumber<int>(parts[1]);
+            }
+            if (!first || !second) return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
+            if (fidGiven) return "--fid is given twice";
+            fidGiven = true;
+            options.printer.fid = {*first, *second};
+            options.printerGiven = true;
+        } else if (option == "--serial") {
+            if (!IsSerialText(value))
+                return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
+            if (!options.run.serial.empty()) return "--serial is given twice";
+            options.run.serial = value;
+        } else {
+            if (value.empty()) return "--printer needs a name";
+            options.run.printers.push_back(value);
+        }
+    }
+    if (options.printerGiven && !options.offline) return "--head and --fid describe the simulated printer of --offline";
+    if (!options.offline && options.run.serial.empty() && !options.help)
+        return "--serial is needed against a real printer: it names the run's log files";
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty()) return BadArgument(bad);
+    if (options.help) {
+        std::printf("%s\n%s", Usage, Help);
+        return 0;
+    }
+    if (options.run.printers.empty()) options.run.printers.push_back("Tarvo7");
+
+    if (options.offline) {
+        options.run.offline = true;
+        if (options.run.serial.empty()) options.run.serial = "OFFLINE";
+        const auto folder = std::filesystem::absolute(*options.offline);
+        try {
+            Calibrate::MakeOfflineFolder(folder, options.printer);
+            std::filesystem::current_path(folder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "yeno-calibrate: can not make the offline folder %s: %s\n", folder.string().c_str(),
+                         e.what());
+            return 1;
+        }
+        // Nobody is at the keyboard: the program presses the simulated
+        // instrument's button, and the display's keys do not count.
+        YenoPlatform::UseLocalKeyState();
+        // The simulated printer needs no time to print or clean.
+        YenoPlatform::SetSleepFunction([](DWORD milliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, OfflinePause)));
+        });
+        std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
+                    "simulated instrument; the program presses the instrument's button, and the\n"
+                    "printer's pauses are shortened to %u ms.\n",
+                    folder.string().c_str(), Calibrate::SimulatedProductName, static_cast<unsigned>(OfflinePause));
+        if (std::find(options.run.printers.begin(), options.run.printers.end(), "Tarvo7") ==
+            options.run.printers.end()) {
+            options.run.printers.push_back("Tarvo7");
+        }
+    } else {
+        std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
+                    "instrument; press the instrument's button when asked.\n",
+                    std::filesystem::current_path().string().c_str());
+    }
+    std::fflush(stdout);
+    return Calibrate::RunCalibration(options.run);
+}

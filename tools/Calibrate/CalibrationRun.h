@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Calibrate {
+
+struct RunOptions
+{
+    // The simulated printer and instrument of an offline folder: the program
+    // presses the instrument's button itself.
+    bool offline = false;
+    // Product-name fragments of the printers to calibrate, in priority order.
+    std::vector<std::string> printers;
+    // Names the run's log files.
+    std::string serial;
+};
+
+// The whole calibration in the current folder, as the host application runs
+// it: select the printer, nozzle check, both charts, the instrument's
+// calibration, the 38 strips, the colour ID. Progress goes to standard
+// output, failures to standard error. Returns the exit status.
+int RunCalibration(const RunOptions& options);
+
+} // namespace Calibrate

@@ -1,0 +1,99 @@
+#include "OfflineFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
+#include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
+#include "TestData/ChartLayout.h"
+#include "TestData/ChartPrinter.h"
+#include "TestData/InstrumentDataFiles.h"
+#include "TestData/ModelChart.h"
+#include "TestData/PrintFiles.h"
+#include "TestData/RegulationImage.h"
+
+namespace Calibrate {
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("can not write " + file.string());
+}
+
+// The chart as the simulated printer prints it and the instrument measures
+// it. The spectra carry the head response; the L*a*b* values are the chart's
+// targets, which the strip check accepts. The colour ID is made from the
+// spectra only, so the targets change nothing in it.
+TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
+{
+    const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
+        const auto found = printer.headFactor.find(kind.head);
+        return found == printer.headFactor.end() ? 1.0 : found->second;
+    });
+    auto chart = TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable::DefaultWeightTable(), response)
+                     .Measure();
+    for (int page = 0; page < TestData::ChartLayout::PageCount; ++page) {
+        const auto targets = Tarvo7DRIMNative::Tarvo7CheckScanData::CreatePagePatchInfo(page);
+        auto& lab = chart.lab[static_cast<std::size_t>(page)];
+        if (targets.size() != lab.size()) throw std::logic_error("the chart's pages differ from the test chart's");
+        for (std::size_t i = 0; i < lab.size(); ++i) {
+            lab[i] = {targets[i].lab[0], targets[i].lab[1], targets[i].lab[2]};
+        }
+    }
+    return chart;
+}
+
+// Every table the colour-ID writing looks up holds the written value (row:
+// the computed one) within a span around the printer's own value (column).
+TestData::RegulationImage Regulation()
+{
+    TestData::RegulationImage image;
+    const std::size_t table = image.AddTable(TestData::RegulationImage::MakeTable([](int row, int col) {
+        return static_cast<std::uint8_t>(
+            std::clamp(row, std::max(col - SimulatedRegulationSpan, 0), std::min(col + SimulatedRegulationSpan, 255)));
+    }));
+    for (const auto& key : TestData::RegulationImage::CidKeys()) image.AddEntry(key, table);
+    return image;
+}
+
+} // namespace
+
+void MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer)
+{
+    std::filesystem::create_directories(folder);
+    const auto chart = MeasuredChart(printer);
+    const std::string instrument = TestData::InstrumentDataFiles::Write(folder, chart, TestData::InstrumentDataFiles::Kind::I1Pro2);
+
+    TestData::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
+    TestData::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());
+    const auto regulation = Regulation().Bytes();
+    WriteFile(folder / "resource/regulation.bin", std::string(regulation.begin(), regulation.end()));
+
+    // The printer's whole CID block: its 20-byte header, which the run does
+    // not look at, then the 216 values.
+    std::string ownCid = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    for (int i = 0; i < 216; ++i) ownCid += std::to_string(SimulatedOwnCid) + (i % 12 == 11 ? "\r\n" : " ");
+    WriteFile(folder / "offline/cid_from_hid.txt", ownCid);
+
+    // Section names match without regard to case, and only the first section
+    // of a name counts: the simulated printer's name and the instrument's
+    // data files share one.
+    const std::string header = "[offline]\r\n";
+    if (instrument.compare(0, header.size(), header) != 0) throw std::logic_error("unexpected instrument section");
+    WriteFile(folder / "settings.ini",
+              "; A run without hardware: the simulated printer and instrument.\r\n"
+              "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
+              "[FID]\r\nF1M=" + std::to_string(printer.fid.first) + "\r\nF2M=" + std::to_string(printer.fid.second) +
+                  "\r\n"
+                  "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
+                  "[OFFLINE]\r\nPRODUCT_NAME=" + std::string(SimulatedProductName) + "\r\n" +
+                  instrument.substr(header.size()));
+}
+
+} // namespace Calibrate

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace Calibrate {
+
+// How the simulated printer prints, as the offline run is asked for.
+struct OfflinePrinter
+{
+    // The FID values of heads 0 and 1 (section FID of settings.ini).
+    std::pair<int, int> fid{0, 0};
+    // Per head, its reflectance at every tone as a factor of the model's base.
+    std::map<int, double> headFactor;
+};
+
+// The product name of the simulated printer, and a fragment of it that the
+// printer list looks for.
+inline constexpr const char* SimulatedProductName = "Tarvo7-simulated";
+
+// What the offline folder's printer does with its colour ID: its own CID
+// (from its head data) and the regulation file's limit around it.
+inline constexpr int SimulatedOwnCid = 128;
+inline constexpr int SimulatedRegulationSpan = 40;
+
+// Makes `folder` a working folder for a run without hardware: settings.ini
+// for the simulated printer and instrument, both print-file folders, a
+// regulation file, the printer's own CID and the instrument's data files of
+// the chart that `printer` prints. Files of an earlier run there are
+// replaced; the logs and captures of earlier runs stay. Throws
+// std::exception (or the model's exception) when something cannot be made.
+void MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer);
+
+} // namespace Calibrate
