@@ -188,6 +188,8 @@ int Run::Execute()
             [this](auto, auto) { Step("selecting the printer", [&] { OnLoaded(); }); });
 
         if (options_.offline) watchdog_ = std::thread([this] { Watch(); });
+        // The monitor selects the printer when the window has loaded.
+        doing_ = "selecting the printer";
         application_->Run(window_);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "\nyeno-calibrate: %s failed: %s\n", doing_, e.what());
