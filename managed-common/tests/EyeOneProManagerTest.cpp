@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "FakeSdkControl.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -180,6 +182,50 @@ TEST(EyeOneProMonitorTest, HoldsNothing)
     YenoCommonCLI::EyeOneProMonitorCLI monitor(true);
     monitor.Dispose();
     monitor.Dispose();
+}
+
+} // namespace
+
+namespace {
+
+// The vendor's library is the fake one of the binding tests, put where the
+// binding looks for it.
+class EyeOneProManagerWithLibraryTest : public ::testing::Test
+{
+protected:
+    EyeOneProManagerWithLibraryTest()
+    {
+        const auto target = folder_.Path() / "resource/Pro2SDK/i1Pro.so";
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::create_symlink(std::string(FAKE_SDK_DIRECTORY) + "/FakeI1Pro.so", target);
+        FakeSdk::Reset();
+        FakeSdk::SetOption("SerialNumber", "202931");
+        FakeSdk::SetOption("HWRevision", "E");
+        FakeSdk::SetOption("AvailableMeasurementModes", "ReflectanceSpot;ReflectanceScan");
+        FakeSdk::SetOption("AvailableIlluminationsKey", "M2");
+    }
+    ~EyeOneProManagerWithLibraryTest() override { FakeSdk::Reset(); }
+
+    TestSupport::TemporaryFolder folder_;
+    TestSupport::ScopedCurrentDirectory current_{folder_.Path()};
+};
+
+TEST_F(EyeOneProManagerWithLibraryTest, AFailedCalibrationReachesTheHostWithTheNativeText)
+{
+    FakeSdk::QueueResults("Calibrate", {1});
+    auto manager = System::gcnew<EyeOneProManagerCLI>(true);
+    try {
+        manager->EyeOneCalibrate(0);
+        FAIL() << "no exception";
+    } catch (const System::Exception& e) {
+        EXPECT_EQ(e.Message().ToUtf8(), "I1_Calibrate_ error occured.");
+    }
+    EXPECT_FALSE(manager->IsCalibrated());
+    // Nothing failing: the same object calibrates on a second try.
+    manager->EyeOneCalibrate(0);
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_TRUE(manager->IsCalibrated());
+    manager->Dispose();
 }
 
 } // namespace

@@ -128,4 +128,24 @@ TEST(Delegate, ListenerAddedDuringAPassIsCalledInThatPass)
     EXPECT_EQ(calls, std::vector<std::string>{"late3"});
 }
 
+struct Owner
+{
+    std::unique_ptr<Delegate<void, int>> delegate = std::make_unique<Delegate<void, int>>();
+    void OnEvent(int) { delegate.reset(); }
+};
+
+TEST(Delegate, AListenerThatDestroysTheListEndsThePassSafely)
+{
+    std::vector<std::string> calls;
+    Listener first{&calls, "first"}, after{&calls, "after"};
+    Owner owner;
+    *owner.delegate += make_delegate_func(&first, &Listener::OnEvent);
+    *owner.delegate += make_delegate_func(&owner, &Owner::OnEvent);
+    *owner.delegate += make_delegate_func(&after, &Listener::OnEvent);
+    Delegate<void, int>* list = owner.delegate.get();
+    (*list)(4);
+    EXPECT_EQ(owner.delegate, nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{"first4"});
+}
+
 } // namespace

@@ -69,17 +69,25 @@ public:
     using Listener = std::shared_ptr<DelegateFuncBase<R, A>>;
 
     Delegate() = default;
+    // A listener may destroy the owner of the list (a host that disposes the
+    // instrument from its own event): the pass under way keeps the list
+    // alive and stops after that listener.
+    ~Delegate()
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->alive = false;
+    }
     Delegate(const Delegate&) = delete;
     Delegate& operator=(const Delegate&) = delete;
 
     // Adds the listener unless one already in the list is the same.
     Delegate& operator+=(Listener listener)
     {
-        std::lock_guard lock(mutex_);
-        for (auto& entry : listeners_) {
+        std::lock_guard lock(state_->mutex);
+        for (auto& entry : state_->listeners) {
             if (entry->IsSame(listener)) return *this;
         }
-        listeners_.push_back(std::move(listener));
+        state_->listeners.push_back(std::move(listener));
         return *this;
     }
 
@@ -87,10 +95,11 @@ public:
     // called in the same pass. A listener's exception ends the pass.
     void operator()(const A& argument)
     {
+        std::shared_ptr<State> state = state_;
         // Entries are never removed, so an iterator stays valid; only the
         // step to the next entry reads what an addition writes.
-        std::unique_lock lock(mutex_);
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        std::unique_lock lock(state->mutex);
+        for (auto it = state->listeners.begin(); state->alive && it != state->listeners.end(); ++it) {
             Listener keepAlive = *it;
             lock.unlock();
             keepAlive->Run(argument);
@@ -99,8 +108,13 @@ public:
     }
 
 private:
-    std::mutex mutex_;
-    std::list<Listener> listeners_;
+    struct State
+    {
+        std::mutex mutex;
+        std::list<Listener> listeners;
+        bool alive = true;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 template <typename T, typename R, typename A>
