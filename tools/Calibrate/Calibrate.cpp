@@ -24,7 +24,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]]\n"
+    "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]\n"
+    "                      [--misread PAGE:STRIP]]\n"
     "                      [--serial TEXT] [--printer NAME]... [--help]\n";
 
 constexpr const char* Help =
@@ -54,6 +55,9 @@ constexpr const char* Help =
     "                  corrects. Several heads: --head 0=0.9,1=1.05, or --head again.\n"
     "  --fid F1M,F2M   offline: the FID values of heads 0 and 1, whole numbers\n"
     "                  (default 0,0), written to the FID section of settings.ini.\n"
+    "  --misread P:S   offline: the instrument misreads strip S of page P (numbered\n"
+    "                  as the progress shows them) once, so the strip check refuses\n"
+    "                  it and the strip is scanned again.\n"
     "  --serial TEXT   the serial number that names the run's log files: letters,\n"
     "                  digits, '.', '-' and '_' (default OFFLINE offline; needed\n"
     "                  against a real printer).\n"
@@ -139,7 +143,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             continue;
         }
         if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
-            option != "--printer") {
+            option != "--printer" && option != "--misread") {
             return "unknown option '" + option + "'";
         }
         if (i + 1 >= argc) return option + " needs a value";
@@ -162,6 +166,18 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             fidGiven = true;
             options.printer.fid = {*first, *second};
             options.printerGiven = true;
+        } else if (option == "--misread") {
+            const std::size_t colon = value.find(':');
+            const auto page = ParseNumber<int>(std::string_view(value).substr(0, colon));
+            const auto strip = colon == std::string::npos ? std::nullopt
+                                                          : ParseNumber<int>(std::string_view(value).substr(colon + 1));
+            if (!page || !strip || *page < 0 || *page > 3 || *strip < 1 ||
+                *strip > Calibrate::StripsOfPage[*page]) {
+                return "--misread '" + value + "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";
+            }
+            if (options.printer.misread) return "--misread is given twice";
+            options.printer.misread = std::make_pair(*page, *strip - 1);
+            options.printerGiven = true;
         } else if (option == "--serial") {
             if (!IsSerialText(value))
                 return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
@@ -172,7 +188,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             options.run.printers.push_back(value);
         }
     }
-    if (options.printerGiven && !options.offline) return "--head and --fid describe the simulated printer of --offline";
+    if (options.printerGiven && !options.offline) return "--head, --fid and --misread describe the simulated printer of --offline";
     if (!options.offline && options.run.serial.empty() && !options.help)
         return "--serial is needed against a real printer: it names the run's log files";
     return {};

@@ -44,7 +44,6 @@ using FloatTable = Ref<System::Array2D<float>>;
 
 // The chart: four pages of 12, 7, 12 and 7 strips of 24 patches; pages 0
 // and 1 are the first sheet, pages 2 and 3 the second.
-constexpr std::array<int, 4> StripsOfPage = {12, 7, 12, 7};
 constexpr int PatchesPerStrip = 24;
 constexpr int CidSize = 216;
 
@@ -235,7 +234,7 @@ void Run::OnLoaded()
 
 void Run::StartPage()
 {
-    const int strips = StripsOfPage[static_cast<std::size_t>(pageIndex_)];
+    const int strips = StripsOfPage[pageIndex_];
     page_ = gcnew<System::Array<Ref<Tarvo7DRIMManagerCLI::I1ProScanData>>>(strips);
     strip_ = 0;
     Say("page %d (sheet %d, %d strips of %d patches)%s\n", pageIndex_, pageIndex_ / 2 + 1, strips, PatchesPerStrip,
@@ -246,7 +245,7 @@ void Run::StartPage()
 void Run::PromptStrip()
 {
     pass_ = Pass::Idle;
-    Say("  strip %2d of %2d: %s", strip_ + 1, StripsOfPage[static_cast<std::size_t>(pageIndex_)],
+    Say("  strip %2d of %2d: %s", strip_ + 1, StripsOfPage[pageIndex_],
         options_.offline ? "" : "waiting for the button... ");
     Press();
 }
@@ -276,10 +275,14 @@ void Run::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
 {
     if (!scanning_) return;
     const int rows = lab ? lab->GetLength(0) : 0;
-    bool valid = rows == PatchesPerStrip && spectrum && spectrum->GetLength(0) == rows;
-    if (valid) valid = checks_[static_cast<std::size_t>(pageIndex_)]->IsScanDataValid(strip_, lab);
-    if (!valid) {
-        Say("refused by the strip check (%d patches; another strip, or a bad measurement): scan it again\n", rows);
+    if (rows != PatchesPerStrip || !spectrum || spectrum->GetLength(0) != rows) {
+        Say("refused: %d patches, not %d; scan it again\n", rows, PatchesPerStrip);
+        pass_ = Pass::Refused;
+        return;
+    }
+    if (!checks_[static_cast<std::size_t>(pageIndex_)]->IsScanDataValid(strip_, lab)) {
+        Say("refused by the strip check (a patch more than 20 from its target: another strip, or a bad "
+            "measurement); scan it again\n");
         pass_ = Pass::Refused;
         return;
     }
@@ -318,7 +321,7 @@ void Run::OnLedOff()
 
 void Run::NextStrip()
 {
-    if (++strip_ < StripsOfPage[static_cast<std::size_t>(pageIndex_)]) {
+    if (++strip_ < StripsOfPage[pageIndex_]) {
         PromptStrip();
         return;
     }

@@ -46,6 +46,18 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
             lab[i] = {targets[i].lab[0], targets[i].lab[1], targets[i].lab[2]};
         }
     }
+    if (printer.misread) {
+        const auto [page, strip] = *printer.misread;
+        const auto at = static_cast<std::ptrdiff_t>(strip * TestData::ChartLayout::StripLength);
+        auto& lab = chart.lab[static_cast<std::size_t>(page)];
+        auto& spectrum = chart.spectrum[static_cast<std::size_t>(page)];
+        std::vector<std::array<float, 3>> wrongLab(lab.begin() + at, lab.begin() + at + TestData::ChartLayout::StripLength);
+        for (auto& patch : wrongLab) patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
+        const std::vector<std::array<float, 36>> sameSpectra(spectrum.begin() + at,
+                                                             spectrum.begin() + at + TestData::ChartLayout::StripLength);
+        lab.insert(lab.begin() + at, wrongLab.begin(), wrongLab.end());
+        spectrum.insert(spectrum.begin() + at, sameSpectra.begin(), sameSpectra.end());
+    }
     return chart;
 }
 

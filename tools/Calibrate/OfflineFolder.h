@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,10 @@ struct OfflinePrinter
     std::pair<int, int> fid{0, 0};
     // Per head, its reflectance at every tone as a factor of the model's base.
     std::map<int, double> headFactor;
+    // A strip (page 0..3, strip from 0) that the instrument misreads once:
+    // its data files hold a measurement far from the strip's targets before
+    // the right one.
+    std::optional<std::pair<int, int>> misread;
 };
 
 // The product name of the simulated printer, and a fragment of it that the

@@ -192,11 +192,16 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
 {
     TestSupport::TemporaryFolder folder;
     const fs::path run = folder.Path() / "run";
+    // The instrument misreads the fourth strip of page 1 once.
     const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--head", "0=0.9,1=1.05", "--fid",
-                                                 "55,60", "--serial", "T-1"});
+                                                 "55,60", "--serial", "T-1", "--misread", "1:4"});
     ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("shortened"), std::string::npos) << "the offline run says that it shortens the pauses";
+    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("page 1 .*\n(.*\n){3}"
+                                                          "  strip  4 of  7: .*refused by the strip check.*\n"
+                                                          "  strip  4 of  7: first pass, second pass, taken\n")))
+        << outcome.out;
     EXPECT_NE(outcome.out.find("page 3 (sheet 2, 7 strips"), std::string::npos) << outcome.out;
 
     const Expected expected = ExpectedFor({{0, 0.9}, {1, 1.05}}, {55, 60}, run);
@@ -286,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownOption", {"--offline", "FOLDER/x", "--bogus"}, "", 2, "unknown option '--bogus'"},
         Refusal{"HeadWithoutOffline", {"--head", "0=0.9", "--serial", "S"}, "", 2, "describe the simulated printer"},
         Refusal{"BadHead", {"--offline", "FOLDER/x", "--head", "3=1"}, "", 2, "the head must be 0, 1 or 2"},
+        Refusal{"StripBeyondItsPage", {"--offline", "FOLDER/x", "--misread", "1:8"}, "", 2, "--misread '1:8': a page"},
         Refusal{"RealRunWithoutSerial", {}, "", 2, "--serial is needed against a real printer"},
         Refusal{"SerialLeavingTheLogFolder", {"--serial", "../S"}, "", 2, "--serial '../S': up to 64 letters"},
         Refusal{"OfflineFolderUnderAFile", {"--offline", "FOLDER/a-file/run"}, "", 1, "can not make the offline folder"},
