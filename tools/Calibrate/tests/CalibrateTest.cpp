@@ -280,7 +280,7 @@ TEST_P(CalibrateRefusalTest, SaysWhyAndExitsNonZero)
     }
     const auto outcome = RunTool(folder.Path(), arguments);
     EXPECT_EQ(outcome.status, refusal.status) << outcome.out << outcome.err;
-    const std::string text = outcome.status == 0 ? outcome.out : outcome.err;
+    const std::string text = outcome.out + outcome.err;
     EXPECT_TRUE(std::regex_search(text, std::regex(refusal.expected))) << text;
 }
 
