@@ -117,7 +117,7 @@ private:
     Pass pass_ = Pass::Idle;
     // Read by the offline watchdog.
     std::atomic<bool> scanning_{false};
-    int status_ = 1;
+    enum class State { Running, Calibrated, Failed } state_ = State::Running;
     const char* doing_ = "starting";
 
     // The offline watchdog: instrument events count as progress.
@@ -130,7 +130,7 @@ private:
 
 void Run::Step(const char* doing, const std::function<void()>& work)
 {
-    if (status_ != 1) return;
+    if (state_ != State::Running) return;
     doing_ = doing;
     try {
         work();
@@ -143,10 +143,10 @@ void Run::Step(const char* doing, const std::function<void()>& work)
 
 void Run::Fail(const std::string& message)
 {
-    if (status_ == 2) return;
+    if (state_ != State::Running) return;
     std::fflush(stdout);
     std::fprintf(stderr, "\nyeno-calibrate: %s failed: %s\n", doing_, message.c_str());
-    status_ = 2;
+    state_ = State::Failed;
     application_->Shutdown();
 }
 
@@ -192,10 +192,10 @@ int Run::Execute()
         application_->Run(window_);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "\nyeno-calibrate: %s failed: %s\n", doing_, e.what());
-        status_ = 2;
+        state_ = State::Failed;
     }
     Dispose();
-    return status_ == 0 ? 0 : 1;
+    return state_ == State::Calibrated ? 0 : 1;
 }
 
 void Run::OnLoaded()
@@ -359,7 +359,7 @@ void Run::Finish()
     }
     if (cidLog.empty()) throw RunFailure("the colour ID was written, but its log file \"*" + suffix + "\" is missing");
     Report(fs::absolute(cidLog));
-    status_ = 0;
+    state_ = State::Calibrated;
     application_->Shutdown();
 }
 
