@@ -4,7 +4,6 @@
 // keyboard; without it the run uses the current folder's settings.ini, the
 // printer on USB and the instrument, and waits for the person's presses.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 
 #include "CalibrationRun.h"
 #include "OfflineFolder.h"
+#include "TestData/ResponseArguments.h"
 #include "YenoPlatform/KeyState.h"
 #include "YenoPlatform/PlatformControl.h"
 
@@ -78,26 +78,6 @@ int BadArgument(const std::string& why)
     return 2;
 }
 
-template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) return parts;
-        start = comma + 1;
-    }
-}
-
 bool IsSerialText(const std::string& serial)
 {
     return !serial.empty() && serial.size() <= 64 && std::all_of(serial.begin(), serial.end(), [](char c) {
@@ -114,24 +94,6 @@ struct Options
     Calibrate::RunOptions run;
     bool help = false;
 };
-
-std::string ParseHeads(const std::string& value, Options& options)
-{
-    for (const std::string_view part : SplitAtCommas(value)) {
-        const std::string text(part);
-        const std::size_t equals = part.find('=');
-        if (equals == std::string_view::npos) return "--head '" + text + "' is not H=FACTOR";
-        const auto head = ParseNumber<int>(part.substr(0, equals));
-        if (!head || *head < 0 || *head > 2) return "--head '" + text + "': the head must be 0, 1 or 2";
-        const auto factor = ParseNumber<double>(part.substr(equals + 1));
-        if (!factor || !std::isfinite(*factor) || !(*factor > 0.0))
-            return "--head '" + text + "': the factor must be a number above 0";
-        if (!options.printer.headFactor.emplace(*head, *factor).second)
-            return "--head: head " + std::to_string(*head) + " is given twice";
-    }
-    options.printerGiven = true;
-    return {};
-}
 
 // Fills `options`; returns the message for the first bad argument, or empty.
 std::string ParseArguments(int argc, char** argv, Options& options)
@@ -154,24 +116,18 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             if (value.empty()) return "--offline needs a folder";
             options.offline = value;
         } else if (option == "--head") {
-            if (auto bad = ParseHeads(value, options); !bad.empty()) return bad;
+            if (auto bad = TestData::ParseHeadFactors(value, options.printer.headFactor); !bad.empty()) return bad;
+            options.printerGiven = true;
         } else if (option == "--fid") {
-            const auto parts = SplitAtCommas(value);
-            std::optional<int> first, second;
-            if (parts.size() == 2) {
-                first = ParseNumber<int>(parts[0]);
-                second = ParseNumber<int>(parts[1]);
-            }
-            if (!first || !second) return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
             if (fidGiven) return "--fid is given twice";
+            if (auto bad = TestData::ParseFidPair(value, options.printer.fid); !bad.empty()) return bad;
             fidGiven = true;
-            options.printer.fid = {*first, *second};
             options.printerGiven = true;
         } else if (option == "--misread") {
             const std::size_t colon = value.find(':');
-            const auto page = ParseNumber<int>(std::string_view(value).substr(0, colon));
+            const auto page = TestData::ParseNumber<int>(std::string_view(value).substr(0, colon));
             const auto strip = colon == std::string::npos ? std::nullopt
-                                                          : ParseNumber<int>(std::string_view(value).substr(colon + 1));
+                                                          : TestData::ParseNumber<int>(std::string_view(value).substr(colon + 1));
             if (!page || !strip || *page < 0 || *page > 3 || *strip < 1 ||
                 *strip > Calibrate::StripsOfPage[*page]) {
                 return "--misread '" + value + "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";

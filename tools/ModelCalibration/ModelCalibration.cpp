@@ -4,7 +4,6 @@
 // head-correction table, as the colour-ID writing does before it talks to
 // the printer. `--help` says what the options mean.
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -19,6 +18,7 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+#include "TestData/ResponseArguments.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
@@ -60,29 +60,6 @@ int BadArgument(const std::string& why)
     return 2;
 }
 
-// The whole text as one number of its type, or nothing.
-template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos)
-            return parts;
-        start = comma + 1;
-    }
-}
-
 struct Options
 {
     std::pair<int, int> fid{0, 0};
@@ -106,39 +83,15 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             return option + " needs a value";
         const std::string value = argv[++i];
         if (option == "--fid") {
-            const auto parts = SplitAtCommas(value);
-            std::optional<int> first, second;
-            if (parts.size() == 2) {
-                first = ParseNumber<int>(parts[0]);
-                second = ParseNumber<int>(parts[1]);
-            }
-            if (!first || !second) {
-                return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
-            }
             if (fidGiven)
                 return "--fid is given twice";
+            if (auto bad = TestData::ParseFidPair(value, options.fid); !bad.empty())
+                return bad;
             fidGiven = true;
-            options.fid = {*first, *second};
             continue;
         }
-        for (const std::string_view part : SplitAtCommas(value)) {
-            const std::size_t equals = part.find('=');
-            const std::string text(part);
-            if (equals == std::string_view::npos) {
-                return "--head '" + text + "' is not H=FACTOR";
-            }
-            const auto head = ParseNumber<int>(part.substr(0, equals));
-            if (!head || !Dimensions::IsHead(*head)) {
-                return "--head '" + text + "': the head must be 0, 1 or 2";
-            }
-            const auto factor = ParseNumber<double>(part.substr(equals + 1));
-            if (!factor || !std::isfinite(*factor) || !(*factor > 0.0)) {
-                return "--head '" + text + "': the factor must be a number above 0";
-            }
-            if (!options.headFactor.emplace(*head, *factor).second) {
-                return "--head: head " + std::to_string(*head) + " is given twice";
-            }
-        }
+        if (auto bad = TestData::ParseHeadFactors(value, options.headFactor); !bad.empty())
+            return bad;
     }
     return {};
 }

@@ -1,0 +1,73 @@
+// The command-line form of a simulated printer's response, shared by the
+// programs that print a chart on it: --head H=FACTOR[,H=FACTOR]... and
+// --fid F1M,F2M, parsed strictly.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+
+namespace TestData {
+
+// The whole text as one number of its type, or nothing.
+template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+inline std::vector<std::string_view> SplitAtCommas(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// Adds the factors of one --head value; the message for a bad one, or empty.
+inline std::string ParseHeadFactors(const std::string& value, std::map<int, double>& factors)
+{
+    for (const std::string_view part : SplitAtCommas(value)) {
+        const std::string text(part);
+        const std::size_t equals = part.find('=');
+        if (equals == std::string_view::npos) return "--head '" + text + "' is not H=FACTOR";
+        const auto head = ParseNumber<int>(part.substr(0, equals));
+        if (!head || !Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::IsHead(*head))
+            return "--head '" + text + "': the head must be 0, 1 or 2";
+        const auto factor = ParseNumber<double>(part.substr(equals + 1));
+        if (!factor || !std::isfinite(*factor) || !(*factor > 0.0))
+            return "--head '" + text + "': the factor must be a number above 0";
+        if (!factors.emplace(*head, *factor).second) return "--head: head " + std::to_string(*head) + " is given twice";
+    }
+    return {};
+}
+
+// The FID pair of one --fid value; the message for a bad one, or empty.
+inline std::string ParseFidPair(const std::string& value, std::pair<int, int>& fid)
+{
+    const auto parts = SplitAtCommas(value);
+    std::optional<int> first, second;
+    if (parts.size() == 2) {
+        first = ParseNumber<int>(parts[0]);
+        second = ParseNumber<int>(parts[1]);
+    }
+    if (!first || !second) return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
+    fid = {*first, *second};
+    return {};
+}
+
+} // namespace TestData
