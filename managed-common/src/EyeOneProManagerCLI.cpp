@@ -113,7 +113,10 @@ void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
     case IEyeOneProSDK::CalibrationStarted:
     case IEyeOneProSDK::Calibrated:
         IsConnected(manager->IsConnected());
-        IsCalibrated(manager->IsCalibrated());
+        // The host's handler may have disposed of the instrument meanwhile
+        // (on a detach, say): the manager read above may be gone.
+        manager = manager_.load();
+        if (manager != nullptr) IsCalibrated(manager->IsCalibrated());
         break;
     case IEyeOneProSDK::ScanMeasured:
         manager->GetScanData();
