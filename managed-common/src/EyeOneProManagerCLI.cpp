@@ -86,8 +86,18 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
         device = built;
         currentDeviceType = wanted;
         if (!EyeOneProSDKCallbackDelegate) {
+            // The event holds a handle on the object while it runs, so a host
+            // that drops its last handle inside one of its handlers does not
+            // free the object under the event; an object already on its way
+            // out hears nothing more.
+            std::weak_ptr<System::Object> self = weak_from_this();
+            const bool shared = !self.expired();
             EyeOneProSDKCallbackDelegate = gcnew<EyeOneProSDKCallbackDelegateFunc>(
-                [this](IEyeOneProSDK::EyeOneEvent e) { EyeOneProSDKCallback(e); });
+                [this, self, shared](IEyeOneProSDK::EyeOneEvent e) {
+                    Ref<System::Object> keep = self.lock();
+                    if (shared && !keep) return;
+                    EyeOneProSDKCallback(e);
+                });
             func_ = gcnew<FunctionPointerCLI>(EyeOneProSDKCallbackDelegate);
         }
         auto function = reinterpret_cast<void (*)(IEyeOneProSDK::EyeOneEvent)>(func_->ToPointer());

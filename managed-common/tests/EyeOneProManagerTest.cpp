@@ -254,4 +254,24 @@ TEST_F(EyeOneProManagerWithLibraryTest, AHostThatDisposesOnTheDetachLeavesTheEve
     EXPECT_TRUE(manager->Get() == System::IntPtr::Zero);
 }
 
+TEST_F(EyeOneProManagerWithLibraryTest, AHostThatDropsItsLastHandleOnTheDetachLeavesTheEventSafely)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(true);
+    manager->EyeOneCalibrate(0);
+    ASSERT_TRUE(manager->IsCalibrated());
+    // As above, but the host lets go of the object itself: it may go only
+    // once the event has left it.
+    bool dropped = false;
+    manager->PropertyChanged += System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
+        [&](Ref<System::Object>, Ref<System::ComponentModel::PropertyChangedEventArgs>) {
+            if (manager && !manager->IsConnected()) {
+                manager.reset();
+                dropped = true;
+            }
+        });
+    FakeSdk::RaiseEvents({18});
+    FakeSdk::WaitForEvents();
+    EXPECT_TRUE(dropped);
+}
+
 } // namespace
