@@ -75,6 +75,11 @@ RunLog::RunLog(const YenoCommonNative::DateTime& time, const std::wstring& seria
 
 std::wstring RunLog::NameSafeSerialNumber(std::wstring serialNumber, const std::wstring& time)
 {
+    // No more of it than a whole name's characters can stay. Cutting there
+    // first keeps the search below short for a serial number of any length:
+    // it converts the whole name on every step.
+    if (serialNumber.size() > NameCharacters)
+        serialNumber.resize(NameCharacters);
     for (auto& c : serialNumber) {
         if (IsUnsafe(c))
             c = L'_';

@@ -142,6 +142,8 @@ TEST_F(RunLogTest, LongSerialNumbersAreCutAlikeForEveryFileOfTheRun)
         {std::wstring(221, L'S'), 221},
         {std::wstring(230, L'S'), 221},
         {std::wstring(400, L'S'), 221},
+        // Host text of any length is cut at once, not one character a step.
+        {std::wstring(1'000'000, L'S'), 221},
         {std::wstring(100, L'\x30b7'), 73},
     };
     for (const auto& [serial, length] : cases) {

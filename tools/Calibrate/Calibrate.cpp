@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -166,8 +167,10 @@ int main(int argc, char** argv)
     if (options.offline) {
         options.run.offline = true;
         if (options.run.serial.empty()) options.run.serial = "OFFLINE";
-        const auto folder = std::filesystem::absolute(*options.offline);
+        // Made absolute inside the try: without a current folder that throws.
+        std::filesystem::path folder = *options.offline;
         try {
+            folder = std::filesystem::absolute(folder);
             Calibrate::MakeOfflineFolder(folder, options.printer);
             std::filesystem::current_path(folder);
         } catch (const std::exception& e) {
@@ -191,9 +194,16 @@ int main(int argc, char** argv)
             options.run.printers.push_back("Tarvo7");
         }
     } else {
+        std::error_code gone;
+        const auto here = std::filesystem::current_path(gone);
+        if (gone) {
+            std::fprintf(stderr, "yeno-calibrate: can not tell the current folder, where settings.ini should be: %s\n",
+                         gone.message().c_str());
+            return 1;
+        }
         std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
                     "instrument; press the instrument's button when asked.\n",
-                    std::filesystem::current_path().string().c_str());
+                    here.string().c_str());
     }
     std::fflush(stdout);
     return Calibrate::RunCalibration(options.run);

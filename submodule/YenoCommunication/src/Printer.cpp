@@ -160,7 +160,9 @@ std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int h
         if (headerLength >= 0 && read > static_cast<DWORD>(headerLength) &&
             (headerLength == 0 || std::memcmp(buffer.data(), header, headerLength) == 0)) {
             std::size_t end = read;
-            if (end - 2 >= static_cast<std::size_t>(headerLength) && buffer[end - 2] == 0x3B &&
+            // The pair must lie after the header; a reply of one byte has
+            // no byte before it to look at.
+            if (end >= static_cast<std::size_t>(headerLength) + 2 && buffer[end - 2] == 0x3B &&
                 buffer[end - 1] == 0x0C) {
                 end -= 2;
             }

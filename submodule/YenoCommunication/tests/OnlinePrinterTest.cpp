@@ -182,6 +182,13 @@ TEST_F(OnlinePrinterTest, HeaderReadDropsOtherRepliesAndTheFinalPair)
     EXPECT_EQ(printer->ReceiveData(status, 10), (Bytes{0x03, 0x00, 0x01, 0x01, 0x04, 0x3B}));
     pty_->Send(BytesOf("any reply"));
     EXPECT_EQ(TextOf(printer->ReceiveData()), "any reply");
+
+    // With an empty header any reply counts, however short: a one-byte reply
+    // has no final pair to look at before its start.
+    pty_->Send(Bytes{0x0C});
+    EXPECT_EQ(printer->ReceiveData(header, 0), Bytes{0x0C});
+    pty_->Send(Bytes{0x3B, 0x0C});
+    EXPECT_EQ(printer->ReceiveData(header, 0), Bytes{});
 }
 
 TEST_F(OnlinePrinterTest, WaitUntilReadyPollsUntilTheStatusSaysReady)

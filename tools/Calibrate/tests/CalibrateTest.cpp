@@ -303,4 +303,30 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoSettings", {"--serial", "S"}, "", 1, "selecting the printer failed: "}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// A current folder removed under the program is a failure with its reason,
+// not an abort, with and without --offline.
+TEST(CalibrateStartTest, AVanishedCurrentFolderEndsWithAMessage)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path gone = folder.Path() / "gone";
+    const fs::path empty = folder.Path() / "no-devices";
+    fs::create_directories(empty);
+    const std::pair<const char*, const char*> cases[] = {
+        {"--serial S", "can not tell the current folder"},
+        {"--offline run", "can not make the offline folder run: "},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        fs::create_directories(gone);
+        const std::string command = "cd '" + gone.string() + "' && rmdir '" + gone.string() +
+                                    "' && env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() + "' YENO_DEV_ROOT='" +
+                                    empty.string() + "' '" YENO_CALIBRATE_TOOL "' " + arguments + " > '" +
+                                    (folder.Path() / "stdout.txt").string() + "' 2> '" +
+                                    (folder.Path() / "stderr.txt").string() + "' < /dev/null";
+        const int raw = std::system(command.c_str());
+        const std::string err = TestSupport::TemporaryFolder::Read((folder.Path() / "stderr.txt").string());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << arguments << ": " << raw << " " << err;
+        EXPECT_NE(err.find(expected), std::string::npos) << arguments << ": " << err;
+    }
+}
+
 } // namespace
