@@ -58,6 +58,9 @@ void Tarvo7DRIMManagerCLI::Dispose()
 Tarvo7DRIMManagerNative& Tarvo7DRIMManagerCLI::Native() const
 {
     if (manager_ == nullptr) throw System::ObjectDisposedException(String(u"Tarvo7DRIMManagerCLI"));
+    // The native manager holds the printer list's pointer; once the host has
+    // disposed of the list, that pointer leads to freed memory.
+    if (usbManager_->Get() == System::IntPtr::Zero) throw System::ObjectDisposedException(String(u"USBManagerCLI"));
     return *manager_;
 }
 

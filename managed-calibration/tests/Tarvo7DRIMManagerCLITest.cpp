@@ -220,3 +220,16 @@ TEST(Tarvo7CheckScanDataCLITest, ChecksAStripAndReleasesOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tarvo7DRIMManagerCLITest, APrinterListThatTheHostDisposedIsNotReached)
+{
+    usb_->Dispose();
+    EXPECT_THROW(manager_->IsMediaSetted(), System::ObjectDisposedException);
+    EXPECT_THROW(manager_->PrintNozzleCheckPattern(), System::ObjectDisposedException);
+    EXPECT_THROW(manager_->ReadNVRam(0, 1), System::ObjectDisposedException);
+    EXPECT_TRUE(stand_->Codes().empty()) << "the printer was reached";
+}
+
+} // namespace

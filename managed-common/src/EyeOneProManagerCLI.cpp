@@ -113,7 +113,10 @@ void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
     case IEyeOneProSDK::CalibrationStarted:
     case IEyeOneProSDK::Calibrated:
         IsConnected(manager->IsConnected());
-        IsCalibrated(manager->IsCalibrated());
+        // The host's handler may have disposed of the instrument meanwhile
+        // (on a detach, say): the manager read above may be gone.
+        manager = manager_.load();
+        if (manager != nullptr) IsCalibrated(manager->IsCalibrated());
         break;
     case IEyeOneProSDK::ScanMeasured:
         manager->GetScanData();
@@ -128,17 +131,19 @@ void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
         if (LedOff) CallHost([&] { LedOff(); });
         break;
     case IEyeOneProSDK::LeftScanSucceeded:
-        RaiseStrip();
+        RaiseStrip(*manager);
         break;
     default:
         break;
     }
 }
 
-void EyeOneProManagerCLI::RaiseStrip()
+void EyeOneProManagerCLI::RaiseStrip(YenoCalibration::EyeOneProManager& manager)
 {
-    YenoCalibration::EyeOneProManager* manager = manager_.load();
-    std::vector<IEyeOneProSDK::Data> data = manager->GetScanData();
+    // The manager that the event came with: a Dispose on another thread
+    // clears manager_ at once, but the native side keeps that manager whole
+    // until this delivery has ended.
+    std::vector<IEyeOneProSDK::Data> data = manager.GetScanData();
     const int n = static_cast<int>(data.size());
     auto rgb = gcnew<System::Array<Ref<System::Windows::Media::Brush>>>(n);
     auto lab = gcnew<System::Array2D<float>>(n, 3);

@@ -229,3 +229,29 @@ TEST_F(EyeOneProManagerWithLibraryTest, AFailedCalibrationReachesTheHostWithTheN
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EyeOneProManagerWithLibraryTest, AHostThatDisposesOnTheDetachLeavesTheEventSafely)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(true);
+    manager->EyeOneCalibrate(0);
+    ASSERT_TRUE(manager->IsCalibrated());
+    // The host lets the instrument go as soon as it hears of the detach, on
+    // the library's event thread; the event must not read the freed manager
+    // afterwards.
+    bool disposed = false;
+    manager->PropertyChanged += System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
+        [&](Ref<System::Object>, Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
+            if (e->PropertyName() == System::String(u"IsConnected") && !manager->IsConnected()) {
+                manager->Dispose();
+                disposed = true;
+            }
+        });
+    FakeSdk::RaiseEvents({18});
+    FakeSdk::WaitForEvents();
+    EXPECT_TRUE(disposed);
+    EXPECT_TRUE(manager->Get() == System::IntPtr::Zero);
+}
+
+} // namespace

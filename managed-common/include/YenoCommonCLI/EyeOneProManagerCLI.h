@@ -88,7 +88,7 @@ private:
     // Runs a host handler on the delivering thread; its exception stays here,
     // so the instrument goes on working.
     template <typename Handler> void CallHost(Handler&& handler);
-    void RaiseStrip();
+    void RaiseStrip(YenoCalibration::EyeOneProManager& manager);
 
     bool scanner_access;
     std::atomic<bool> isConnected_{false};
