@@ -1,5 +1,7 @@
 #include "YenoCalibration/EyeOneProManager.h"
 
+#include "SdkCallbackGate.h"
+
 namespace YenoCalibration {
 
 EyeOneProManager::EyeOneProManager(EyeOneProDevice* device)
@@ -8,7 +10,16 @@ EyeOneProManager::EyeOneProManager(EyeOneProDevice* device)
     *listeners += YenoCommonNative::make_delegate_func(this, &EyeOneProManager::EyeOneEventHandler);
 }
 
-EyeOneProManager::~EyeOneProManager() { delete device; }
+// A host may dispose of the manager from an event that the instrument's own
+// thread is handling, say once a strip is in: the scan pass that raised it
+// still runs on the device and its binding, so they go when that event has
+// been handled. Until then no listener hears anything more.
+EyeOneProManager::~EyeOneProManager()
+{
+    listeners->Close();
+    EyeOneProDevice* owned = device;
+    if (!SdkCallbackGate::DeferToEndOfDelivery([owned] { delete owned; })) delete owned;
+}
 
 void EyeOneProManager::OpenDevice() { device->OpenDevice(); }
 

@@ -33,6 +33,8 @@ Registry& TheRegistry()
 
 // The deliveries under way on this thread, innermost last.
 thread_local std::vector<const void*> deliveringHere;
+// What goes once the outermost delivery on this thread has ended.
+thread_local std::vector<std::function<void()>> releasedAfterDelivery;
 
 } // namespace
 
@@ -58,6 +60,13 @@ void SdkCallbackGate::Withdraw(const void* context)
     if (entry.underWay == 0 && entry.waiting == 0) registry.entries.erase(found);
 }
 
+bool SdkCallbackGate::DeferToEndOfDelivery(std::function<void()> release)
+{
+    if (deliveringHere.empty()) return false;
+    releasedAfterDelivery.push_back(std::move(release));
+    return true;
+}
+
 SdkCallbackGate::SdkCallbackGate(const void* context) : context_(context), entered_(false)
 {
     Registry& registry = TheRegistry();
@@ -73,15 +82,31 @@ SdkCallbackGate::~SdkCallbackGate()
 {
     if (!entered_) return;
     deliveringHere.pop_back();
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.entries.find(context_);
-    if (found == registry.entries.end()) return;
-    Entry& entry = found->second;
-    if (--entry.underWay == 0 && !entry.registered && entry.waiting == 0) {
-        registry.entries.erase(found);
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.entries.find(context_);
+        if (found != registry.entries.end()) {
+            Entry& entry = found->second;
+            if (--entry.underWay == 0 && !entry.registered && entry.waiting == 0) {
+                registry.entries.erase(found);
+            }
+            registry.changed.notify_all();
+        }
     }
-    registry.changed.notify_all();
+    // Outside the lock: a release withdraws its own binding, which waits here.
+    if (!deliveringHere.empty()) return;
+    while (!releasedAfterDelivery.empty()) {
+        std::vector<std::function<void()>> releases;
+        releases.swap(releasedAfterDelivery);
+        for (auto& release : releases) {
+            try {
+                release();
+            } catch (...) {
+                // Nothing may leave the instrument's thread.
+            }
+        }
+    }
 }
 
 } // namespace YenoCalibration

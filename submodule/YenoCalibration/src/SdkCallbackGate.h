@@ -2,6 +2,8 @@
 // being destroyed.
 #pragma once
 
+#include <functional>
+
 namespace YenoCalibration {
 
 // The context pointers that a binding registered with its SDK, and the
@@ -19,6 +21,12 @@ public:
     // ended. One running on the calling thread (a listener destroying the
     // binding from inside an event) is not waited for.
     static void Withdraw(const void* context);
+
+    // When the calling thread is delivering an event, keeps `release` until
+    // the outermost delivery on this thread has ended and returns true: the
+    // objects that delivery is still using must not go before it. Otherwise
+    // returns false and leaves the release to the caller.
+    static bool DeferToEndOfDelivery(std::function<void()> release);
 
     // One delivery: true when `context` is registered; it then counts as
     // under way until the object goes.

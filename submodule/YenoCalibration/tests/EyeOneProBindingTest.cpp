@@ -14,6 +14,7 @@
 #include <ostream>
 #include <tuple>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -23,6 +24,7 @@
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCalibration/EyeOneProDevice.h"
+#include "YenoCalibration/EyeOneProManager.h"
 #include "YenoCalibration/EyeOnePro2SDK.h"
 #include "YenoCalibration/EyeOnePro3SDK.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -860,3 +862,40 @@ TEST_P(Binding, OpensOnTheCallersAndTheLibrarysThreadsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The manager that DisposeAfterTheStrip deletes, as a host that is done once
+// the strip is in may do from the library's thread.
+YenoCalibration::EyeOneProManager* managerToDispose = nullptr;
+
+void DisposeAfterTheStrip(IEyeOneProSDK::EyeOneEvent e)
+{
+    NoteEvent(e);
+    if (e == IEyeOneProSDK::LeftScanSucceeded) delete std::exchange(managerToDispose, nullptr);
+}
+
+} // namespace
+
+TEST_P(Binding, AHostMayDisposeTheManagerInTheMiddleOfAPassOnTheLibrarysThread)
+{
+    managerToDispose =
+        new YenoCalibration::EyeOneProManager(new EyeOneProDevice(24, kind().make(true)));
+    *managerToDispose->listeners += YenoCommonNative::make_delegate_funcS(&DisposeAfterTheStrip);
+    managerToDispose->OpenDevice();
+    managerToDispose->Calibrate();
+    FakeSdk::SetSampleCount(24);
+    FakeSdk::SetSamples(std::vector<FakeSdk::Sample>(24, MakeSample(5, 1, 1, 1)));
+    FakeSdk::QueueOptionReads("LastScanDirectionKey", {"1", "-1"});
+    FakeSdk::ClearCalls();
+    FakeSdk::RaiseEvents({1, 1, 1});
+    FakeSdk::WaitForEvents();
+    ASSERT_EQ(managerToDispose, nullptr);
+    // The pass ran to its end unheard; only then did the release close the
+    // instrument and reset the library.
+    const Calls calls = FakeSdk::Calls();
+    const auto strip = std::find(calls.begin(), calls.end(), "event 16");
+    ASSERT_NE(strip, calls.end());
+    EXPECT_EQ(Calls(strip + 1, calls.end()),
+              (Calls{"CloseDevice first", "SetGlobalOption Reset=All"}));
+}

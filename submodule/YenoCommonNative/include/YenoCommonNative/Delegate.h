@@ -80,6 +80,15 @@ public:
     Delegate(const Delegate&) = delete;
     Delegate& operator=(const Delegate&) = delete;
 
+    // Calls no listener from now on; a pass under way stops after the
+    // listener that is running. For an owner that goes while one of its
+    // passes is still on the stack.
+    void Close()
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->alive = false;
+    }
+
     // Adds the listener unless one already in the list is the same.
     Delegate& operator+=(Listener listener)
     {
