@@ -1,5 +1,6 @@
 #include "System/Windows/Application.h"
 
+#include <algorithm>
 #include <map>
 
 #include "System/Exception.h"
@@ -157,5 +158,13 @@ void HwndSource::Dispatch(IntPtr hwnd, int message, IntPtr wParam, IntPtr lParam
         hooks = hooks_;
     }
     bool handled = false;
-    for (auto it = hooks.rbegin(); it != hooks.rend() && !handled; ++it) (*it)->Invoke(hwnd, message, wParam, lParam, handled);
+    for (auto it = hooks.rbegin(); it != hooks.rend() && !handled; ++it) {
+        // A hook that an earlier one removed during this message is not
+        // called: whoever owned it may be gone.
+        {
+            std::lock_guard lock(mutex_);
+            if (std::find(hooks_.begin(), hooks_.end(), *it) == hooks_.end()) continue;
+        }
+        (*it)->Invoke(hwnd, message, wParam, lParam, handled);
+    }
 }

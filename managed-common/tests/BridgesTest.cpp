@@ -104,3 +104,30 @@ TEST(BridgesTest, WindowProcForwardsEveryMessageUntilDisposed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BridgesTest, AHookRemovedByAnotherDuringAMessageIsNotCalled)
+{
+    auto application = System::gcnew<System::Windows::Application>();
+    auto window = System::gcnew<System::Windows::Window>();
+    application->MainWindow = window;
+    auto first = System::gcnew<YenoCommonCLI::WindowProcCLI>();
+    int firstHeard = 0;
+    first->WindowProc += System::gcnew<YenoCommonCLI::WindowProcCLI::WindowProcDelegate>(
+        [&](System::IntPtr, int, System::IntPtr, System::IntPtr) { ++firstHeard; });
+    // The hook added last sees the message first; its owner lets the first
+    // hook's owner go, which takes that hook off the window.
+    auto second = System::gcnew<YenoCommonCLI::WindowProcCLI>();
+    second->WindowProc += System::gcnew<YenoCommonCLI::WindowProcCLI::WindowProcDelegate>(
+        [&](System::IntPtr, int, System::IntPtr, System::IntPtr) {
+            first.reset();
+            application->Shutdown();
+        });
+    PostMessageW(static_cast<HWND>(window->Handle().ToPointer()), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+    application->Run(window);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(firstHeard, 0);
+}
+
+} // namespace
