@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "YenoCommonNative/DateTime.h"
+#include "YenoCommunication/HexDigit.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 using YenoCommonNative::YenoRuntimeException;
@@ -35,18 +36,10 @@ void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool IsHexText(const std::vector<std::uint8_t>& text)
 {
     return std::all_of(text.begin(), text.end(),
-                       [](std::uint8_t c) { return HexDigit(static_cast<char>(c)) >= 0; });
+                       [](std::uint8_t c) { return YenoCommunication::HexDigit(c) >= 0; });
 }
 
 // Year little-endian, then month, day, hour, minute and second.
@@ -303,7 +296,7 @@ bool Tarvo7FACommand::CheckReturnAddress(std::uint32_t address, const char* repl
     std::uint32_t value = 0;
     for (int i = 0; i < AddressDigits; ++i) {
         // A NUL ends the text before a digit is missing, so nothing past it is read.
-        const int digit = HexDigit(reply[i]);
+        const int digit = YenoCommunication::HexDigit(static_cast<std::uint8_t>(reply[i]));
         if (digit < 0) return false;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }

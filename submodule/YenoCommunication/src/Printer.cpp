@@ -7,6 +7,7 @@
 #include "PrinterClock.h"
 #include "PrinterDevice.h"
 #include "WriteInPieces.h"
+#include "YenoCommunication/HexDigit.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "win32/Win32.h"
 
@@ -18,14 +19,6 @@ using YenoCommonNative::YENO_ERROR_WIN32;
 using YenoCommonNative::YenoRuntimeException;
 
 namespace {
-
-int HexDigit(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A failed read or write leaves the printer closed for good; the exception
 // that follows still tells the failure's own error.
