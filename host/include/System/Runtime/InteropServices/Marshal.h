@@ -67,10 +67,12 @@ public:
 private:
     ThunkPool() : entries_(MakeEntries(std::make_index_sequence<Size>())) {}
 
+    // Never destroyed: an instrument thread may still call an entry point
+    // while the process's statics go at exit.
     static ThunkPool& Instance()
     {
-        static ThunkPool pool;
-        return pool;
+        static ThunkPool* pool = new ThunkPool;
+        return *pool;
     }
 
     template <std::size_t Index> static void Entry(Arguments... arguments)
