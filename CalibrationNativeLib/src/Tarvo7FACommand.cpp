@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint32_t CidAddress = 0x1400;
 constexpr std::uint32_t CidSize = 236;
+constexpr std::uint32_t CidHeaderSize = 20;
 constexpr std::uint32_t CidStatusAddress = 0x140E;
 constexpr int AddressDigits = 8;
 
@@ -100,13 +101,19 @@ void Tarvo7FACommand::Send(std::uint8_t commandClass, std::uint8_t code,
 
 void Tarvo7FACommand::SendCommand27(std::uint8_t value)
 {
-    Send(ClassFlash, 0x27, {value});
+    printer_->SendData(BuildCommand27(value));
     printer_->WaitUntilReady(100);
 }
 
 void Tarvo7FACommand::WriteCID(const std::vector<std::uint8_t>& cid,
                                const YenoCommonNative::DateTime& time)
 {
+    // The header always tells 216 bytes and the block is 236 long; any other
+    // CID would write a block the printer reads wrongly.
+    if (cid.size() != CidSize - CidHeaderSize) {
+        Throw("Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
+              "CalibrationNativeLib::Tarvo7FACommand::WriteCID", __LINE__);
+    }
     auto block = CidHeader(time, cid.size());
     block.insert(block.end(), cid.begin(), cid.end());
     WriteFlashRom(cidAddress_, block);
@@ -149,7 +156,13 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadFlashRom(std::uint32_t address, i
 {
     std::vector<std::uint8_t> result;
     if (size == 0) return result;
-    result.reserve(static_cast<std::size_t>(std::max(size, 0)));
+    // A size that cannot lie in the flash is refused before anything is sent
+    // or set aside for it.
+    if (size < 0 || size > FlashSize) {
+        Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, ReadFlashRomName,
+              229);
+    }
+    result.reserve(static_cast<std::size_t>(size));
     for (int remaining = size; remaining > 0;) {
         const int chunk = std::min(remaining, ReadBlockSize);
         std::vector<std::uint8_t> data;
@@ -161,7 +174,7 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadFlashRom(std::uint32_t address, i
         address += static_cast<std::uint32_t>(chunk);
         remaining -= chunk;
     }
-    if (size < 0 || result.size() != static_cast<std::size_t>(size)) {
+    if (result.size() != static_cast<std::size_t>(size)) {
         Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, ReadFlashRomName,
               229);
     }
@@ -212,7 +225,7 @@ void Tarvo7FACommand::WriteFlashRom(std::uint32_t address, const std::uint8_t* d
         payload.push_back(static_cast<std::uint8_t>(chunk));
         payload.insert(payload.end(), data + offset, data + offset + chunk);
         payload.insert(payload.end(), WriteGuard.begin(), WriteGuard.end());
-        Send(ClassFlash, 0x07, payload);
+        printer_->SendData(BuildWriteFlashRomCommand(payload));
         at += static_cast<std::uint32_t>(chunk);
     }
     if (!VerifyFlashRom(address, data, size)) {
@@ -292,15 +305,8 @@ int Tarvo7FACommand::ReadSensorValue(std::uint8_t id, const std::uint8_t offline
 
 bool Tarvo7FACommand::CheckReturnAddress(std::uint32_t address, const char* reply)
 {
-    if (reply == nullptr) return false;
     std::uint32_t value = 0;
-    for (int i = 0; i < AddressDigits; ++i) {
-        // A NUL ends the text before a digit is missing, so nothing past it is read.
-        const int digit = YenoCommunication::HexDigit(static_cast<std::uint8_t>(reply[i]));
-        if (digit < 0) return false;
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
-    }
-    return value == address;
+    return YenoCommunication::ReplyNumber(reply, AddressDigits, value) && value == address;
 }
 
 } // namespace CalibrationNativeLib

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,89 @@ TEST(Tarvo7FACommandPacket, HeaderCarriesLengthModelBytesAndCodeChecks)
         EXPECT_EQ(Bytes(packet.begin(), packet.begin() + 10), c.head) << int(c.code);
         EXPECT_EQ(Bytes(packet.begin() + 10, packet.end()), Bytes(five, five + c.n));
     }
+}
+
+TEST(Tarvo7FACommandPacket, DataThatTheLengthFieldCannotCountIsRefused)
+{
+    TestSupport::TemporaryFolder folder;
+    TestSupport::ScopedCurrentDirectory directory(folder.Path());
+    const Tarvo7FACommand command(std::make_shared<YenoCommunication::Printer>(false, L"p"));
+    const Bytes data(65531, 0x42);
+    const auto largest = command.BuildCommand(0x7C, 0x07, data.data(), 65530);
+    ASSERT_EQ(largest.size(), 65540u);
+    EXPECT_EQ(largest[3], 0xFF);
+    EXPECT_EQ(largest[4], 0xFF);
+    TestSupport::ExpectFailure<YenoRuntimeException>(
+        [&] { command.BuildCommand(0x7C, 0x07, data.data(), 65531); }, 3,
+        "YenoCommunication::FACommand::BuildCommand", 0, "Internal error.");
+}
+
+TEST(Tarvo7FACommandPacket, BaseBuildersLayOutCommand27AndAPreparedFlashWrite)
+{
+    TestSupport::TemporaryFolder folder;
+    TestSupport::ScopedCurrentDirectory directory(folder.Path());
+    const Tarvo7FACommand command(std::make_shared<YenoCommunication::Printer>(false, L"p"));
+    EXPECT_EQ(command.BuildCommand27(0x5A), Packet(0x7C, 0x27, {0x5A}));
+    const Bytes payload = {0x00, 0x30, 0x00, 0x00, 0x02, 0xAB, 0xCD, 0x01, 0x02};
+    EXPECT_EQ(command.BuildWriteFlashRomCommand(payload), Packet(0x7C, 0x07, payload));
+    EXPECT_EQ(command.BuildWriteFlashRomCommand({}), Packet(0x7C, 0x07, {}));
+}
+
+TEST(Tarvo7FACommandPacket, HexToByteReadsAPairAsAsciiCodeToBinaryDoes)
+{
+    struct Case {
+        const char* text;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"0A", 0x0A}, {"1b", 0x1B}, {"ff", 0xFF}, {"1G", 0x01},
+        {"G1", 0x00}, {"7", 0x07},  {"", 0x00},   {"C5AB", 0xC5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Tarvo7FACommand::HexToByte(c.text), c.value) << c.text;
+        if (std::strlen(c.text) >= 2) {
+            const auto bytes = YenoCommunication::Printer::AsciiCodeToBinary(
+                reinterpret_cast<const std::uint8_t*>(c.text), 2);
+            EXPECT_EQ(bytes, Bytes{c.value}) << c.text;
+        }
+    }
+}
+
+TEST_F(Tarvo7FACommandTest, CheckReturnAddress16ReadsFourHexDigits)
+{
+    struct Case {
+        const char* reply;
+        std::uint16_t address;
+        bool match;
+    };
+    const Case cases[] = {
+        {"19C5AB", 0x19C5, true},
+        {"19C5AB", 0x19C6, false},
+        {"19c5", 0x19C5, true},
+        {"FFFF0F10", 0xFFFF, true},
+        {"19C", 0x19C, false}, // ends before the fourth digit
+        {"", 0, false},
+        {"19G5", 0x1905, false},
+        {"0000140E", 0x0000, true}, // only the first four count
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(command_.CheckReturnAddress16(c.address, c.reply), c.match) << c.reply;
+    }
+    EXPECT_FALSE(command_.CheckReturnAddress16(0, nullptr));
+}
+
+TEST_F(Tarvo7FACommandTest, OneByteVerifyReadsTheByteBackAndCompares)
+{
+    const Bytes read = Packet(0x7C, 0x01, {0x0E, 0x14, 0x00, 0x00});
+    QueueText("0000140E01");
+    EXPECT_TRUE(command_.VerifyFlashRom(0x140E, std::uint8_t{1}));
+    EXPECT_EQ(printer_.TakeSent(), read);
+    QueueText("0000140E05");
+    EXPECT_FALSE(command_.VerifyFlashRom(0x140E, std::uint8_t{1}));
+    EXPECT_EQ(printer_.TakeSent(), read);
+    // A failed read is no answer: it throws.
+    ExpectError([&] { command_.VerifyFlashRom(0x140E, std::uint8_t{1}); }, 3, "ReadFlashRom", 120,
+                "return address is incorrect");
 }
 
 TEST_F(Tarvo7FACommandTest, CheckReturnAddressReadsEightHexDigits)
@@ -246,6 +331,19 @@ TEST_F(Tarvo7FACommandTest, BlockReadSendsSixtyFourBytePiecesAndJoinsTheReplies)
     EXPECT_TRUE(printer_.TakeSent().empty());
 }
 
+TEST_F(Tarvo7FACommandTest, BlockReadLargerThanTheFlashIsRefusedBeforeAnythingIsSent)
+{
+    for (const int size : {Tarvo7FACommand::FlashSize + 1, std::numeric_limits<int>::max()}) {
+        ExpectError([&] { command_.ReadFlashRom(0, size); }, 20, "ReadFlashRom", 229,
+                    "Receive data size is incorrect");
+        EXPECT_TRUE(printer_.TakeSent().empty()) << size;
+    }
+    // The whole flash may be asked for: the first piece goes out.
+    ExpectError([&] { command_.ReadFlashRom(0, Tarvo7FACommand::FlashSize); }, 3, "ReadFlashRom",
+                213, "return address is incorrect");
+    EXPECT_EQ(printer_.TakeSent(), ReadPacket(0, 64));
+}
+
 TEST_F(Tarvo7FACommandTest, ReadsRefuseRepliesOfTheWrongLengthAddressOrCharacters)
 {
     struct Case {
@@ -351,6 +449,16 @@ TEST_F(Tarvo7FACommandTest, WriteCIDWritesHeaderAndCidAtTheCidBlock)
 
     // The read-back of the write has taken the replies that the write queued.
     ExpectError([&] { command_.ReadCID(); }, 3, "ReadFlashRom", 213, "return address is incorrect");
+    printer_.TakeSent();
+
+    // The header always tells 216 bytes; a CID of another length is refused
+    // before anything is written.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{215}, std::size_t{217}}) {
+        ExpectError([&] { command_.WriteCID(Sequence(size, 1), time_); }, 3, "WriteCID", 0,
+                    "Internal error.");
+        EXPECT_TRUE(printer_.TakeSent().empty()) << size;
+    }
+    EXPECT_TRUE(printer_.RepliesUsedUp());
 }
 
 TEST_F(Tarvo7FACommandTest, WriteHeadCorrectionWritesTheHeaderAndRecordsThenCommand08)

@@ -224,10 +224,12 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     DWORD done = 0;
     while (done < bytesToWrite) {
         const ssize_t count = write(object->Descriptor(), data + done, bytesToWrite - done);
-        if (count < 0) {
-            if (errno == EINTR) continue;
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
             if (bytesWritten != nullptr) *bytesWritten = done;
-            return FailFromErrno(FALSE);
+            // A write that takes nothing would be repeated for ever; it
+            // fails like any other, with what went before reported.
+            return count < 0 ? FailFromErrno(FALSE) : Fail(ERROR_IO_DEVICE, FALSE);
         }
         done += static_cast<DWORD>(count);
     }

@@ -3,8 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include <cstddef>
 #include <cstdlib>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,6 +312,69 @@ TEST_F(FileTest, DeleteAndMove)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(DeleteFileW(PathOf("none/c.txt").c_str()));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// From now on every write(2) of exactly `count` bytes in this thread takes
+// nothing and returns 0, as a device that accepts no byte does. False when
+// the kernel refuses the filter.
+bool WritesOfThisSizeTakeNothing(DWORD count)
+{
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, count, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+TEST_F(FileTest, WriteThatTakesNothingFails)
+{
+    struct Outcome
+    {
+        int filtered; // 0 when the filter could not be set
+        BOOL ok;
+        DWORD written;
+        DWORD error;
+    };
+    constexpr DWORD Count = 4099;
+    HANDLE file = Open("zero.bin", ReadWrite, 0, CREATE_NEW);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    // In a process of its own, so that a write repeated for ever can be ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Outcome outcome{WritesOfThisSizeTakeNothing(Count) ? 1 : 0, FALSE, 7, 0};
+        if (outcome.filtered) {
+            const std::string data(Count, 'z');
+            outcome.ok = WriteFile(file, data.data(), Count, &outcome.written, nullptr);
+            outcome.error = GetLastError();
+        }
+        (void)!write(result[1], &outcome, sizeof outcome);
+        _exit(0);
+    }
+    pollfd answer{result[0], POLLIN, 0};
+    const bool answered = poll(&answer, 1, 10'000) == 1;
+    if (!answered) kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome outcome{};
+    const bool read = answered && ::read(result[0], &outcome, sizeof outcome) == sizeof outcome;
+    close(result[0]);
+    close(result[1]);
+    CloseHandle(file);
+    ASSERT_TRUE(answered) << "the write never returned";
+    ASSERT_TRUE(read);
+    if (!outcome.filtered) GTEST_SKIP() << "the kernel refuses system-call filters here";
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.written, 0u);
+    EXPECT_EQ(outcome.error, static_cast<DWORD>(ERROR_IO_DEVICE));
 }
 
 TEST_F(FileTest, DevicePathsAreNeverCreated)

@@ -28,6 +28,8 @@ public:
     // Flash layout.
     static constexpr std::uint32_t HeadCorrectionAddress = 0x5800;
     static constexpr std::uint32_t SensorValueAddress = 0x19C5;
+    // The flash holds 64 KiB: no read can ask for more.
+    static constexpr int FlashSize = 0x10000;
     static constexpr int ReadBlockSize = 64;
     static constexpr int WriteBlockSize = 128;
 
@@ -37,7 +39,8 @@ public:
     ~Tarvo7FACommand() override;
 
     void SendCommand27(std::uint8_t value) override;
-    // The 20-byte CID header from time, then cid, at the CID block.
+    // The 20-byte CID header from time, then cid, at the CID block. A cid of
+    // other than 216 bytes throws "Internal error." before anything is sent.
     void WriteCID(const std::vector<std::uint8_t>& cid,
                   const YenoCommonNative::DateTime& time) override;
     // The 109-byte header from time, then the records, at 0x5800; then

@@ -29,6 +29,12 @@ SleepFunction SetSleepFunction(SleepFunction function);
 using ClockFunction = std::function<ULONGLONG()>;
 ClockFunction SetClockFunction(ClockFunction function);
 
+// Replaces the monotonic count behind GetTickCount64 (tests move it with the
+// pauses they record). The function gives milliseconds; an empty one
+// restores the real count. Returns the previous one.
+using TickCountFunction = std::function<ULONGLONG()>;
+TickCountFunction SetTickCountFunction(TickCountFunction function);
+
 } // namespace YenoPlatform
 
 namespace YenoPlatform {

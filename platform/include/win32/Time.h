@@ -21,3 +21,8 @@ BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fileTime)
 void GetSystemTimeAsFileTime(LPFILETIME systemTimeAsFileTime);
 void GetSystemTime(LPSYSTEMTIME systemTime);
 void GetLocalTime(LPSYSTEMTIME systemTime);
+
+// Milliseconds since the system started, on a clock that only moves
+// forward: setting the system clock changes nothing here, so time bounds are
+// measured with it.
+ULONGLONG GetTickCount64();

@@ -111,11 +111,20 @@ std::uint32_t NativeFile::Size()
 std::uint32_t NativeFile::Read(void* buffer, std::uint32_t count)
 {
     if (IsNull()) return Failed;
-    DWORD read = 0;
-    if (!ReadFile(Handle(), buffer, count, &read, nullptr)) {
-        ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Read", 356);
-    }
-    return read;
+    // One read hands over at most about 2 GiB (and a pipe what it holds), so
+    // a large file would come back short without a word: read on until the
+    // count is there or the file ends.
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::uint32_t total = 0;
+    do {
+        DWORD read = 0;
+        if (!ReadFile(Handle(), bytes + total, count - total, &read, nullptr)) {
+            ThrowWin32Error("", Source, "YenoCommonNative::NativeFile::Read", 356);
+        }
+        if (read == 0) break;
+        total += read;
+    } while (total < count);
+    return total;
 }
 
 std::uint32_t NativeFile::Write(const void* buffer, std::uint32_t count)

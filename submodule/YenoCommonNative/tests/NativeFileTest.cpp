@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +156,35 @@ TEST_F(NativeFileTest, SizeOfA5GBFileIsTakenModulo2To32)
     NativeFile file(Normal);
     file.Open(path);
     EXPECT_EQ(file.Size(), 1u << 30);
+}
+
+// A pipe hands a read only what it holds, as one read of a file of 2 GiB or
+// more hands over only part of it: the rest is read on, not dropped.
+TEST_F(NativeFileTest, ReadGoesOnUntilTheCountIsThere)
+{
+    const fs::path path = folder_.Path() / "pipe";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    NativeFile file(Normal);
+    file.Open(path.string());
+    const int writer = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "abc", 3), 3);
+    // The rest comes once the first part has been read.
+    std::thread rest([writer] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int unread = 3;
+        while (unread > 0 && std::chrono::steady_clock::now() < limit) {
+            ioctl(writer, FIONREAD, &unread);
+            std::this_thread::yield();
+        }
+        (void)!write(writer, "def", 3);
+    });
+    char buffer[6] = {};
+    const std::uint32_t read = file.Read(buffer, 6);
+    rest.join();
+    close(writer);
+    EXPECT_EQ(read, 6u);
+    EXPECT_EQ(std::string(buffer, read), "abcdef");
 }
 
 TEST_F(NativeFileTest, TemporaryFileGoesWithItsLastOwner)

@@ -30,6 +30,21 @@ void CloseAfterFailure(HANDLE& handle)
     SetLastError(error);
 }
 
+// Both forms of SendData: all `length` bytes, in pieces of one write unit.
+void SendAll(HANDLE& handle, const std::uint8_t* data, std::size_t length)
+{
+    const bool written = WriteInPieces(length, static_cast<DWORD>(Printer::WriteUnit),
+                                       [&](std::size_t offset, DWORD size, DWORD* count) {
+                                           return WriteFile(handle, data + offset, size, count,
+                                                            nullptr);
+                                       });
+    if (!written) {
+        CloseAfterFailure(handle);
+        throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
+                                   "YenoCommunication::Printer::SendData", 314);
+    }
+}
+
 } // namespace
 
 Printer::Printer(bool wrapMode, const SelectedPrinter& printer)
@@ -104,20 +119,14 @@ void Printer::Open(const wchar_t* name)
 void Printer::SendData(const std::uint8_t* data, int length)
 {
     if (length < 1) return;
-    const bool written = WriteInPieces(data, length, WriteUnit,
-                                       [this](const std::uint8_t* piece, DWORD size, DWORD* count) {
-                                           return WriteFile(handle_, piece, size, count, nullptr);
-                                       });
-    if (!written) {
-        CloseAfterFailure(handle_);
-        throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommunication::Printer::SendData", 314);
-    }
+    SendAll(handle_, data, static_cast<std::size_t>(length));
 }
 
 void Printer::SendData(const std::vector<std::uint8_t>& data)
 {
-    SendData(data.data(), static_cast<int>(data.size()));
+    // The vector's own size: one of 2 GiB or more has no int length.
+    if (data.empty()) return;
+    SendAll(handle_, data.data(), data.size());
 }
 
 std::vector<std::uint8_t> Printer::ReceiveData()
@@ -139,7 +148,7 @@ std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int h
 {
     if (!online_) return PopDummyReply();
 
-    const ULONGLONG start = ClockTicks();
+    const ULONGLONG start = ClockMilliseconds();
     std::vector<std::uint8_t> buffer(ReadBufferSize, 0);
     for (;;) {
         std::fill(buffer.begin(), buffer.end(), 0);
@@ -184,18 +193,7 @@ std::vector<std::uint8_t> Printer::AsciiCodeToBinary(const std::uint8_t* text, i
     std::vector<std::uint8_t> bytes;
     if (length <= 0) return bytes;
     bytes.reserve(length / 2);
-    for (int i = 0; i < length; i += 2) {
-        // As strtol reads "0x" and the pair: digits up to the first
-        // character that is none.
-        int value = 0;
-        const int high = HexDigit(text[i]);
-        if (high >= 0) {
-            value = high;
-            const int low = HexDigit(text[i + 1]);
-            if (low >= 0) value = value * 16 + low;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    }
+    for (int i = 0; i < length; i += 2) bytes.push_back(HexPairValue(text + i));
     return bytes;
 }
 

@@ -4,17 +4,13 @@
 
 namespace YenoCommunication {
 
-ULONGLONG ClockTicks()
-{
-    FILETIME time{};
-    GetSystemTimeAsFileTime(&time);
-    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
+ULONGLONG ClockMilliseconds() { return GetTickCount64(); }
 
 ULONGLONG ElapsedMilliseconds(ULONGLONG since)
 {
-    const ULONGLONG now = ClockTicks();
-    return now > since ? (now - since) / 10000 : 0;
+    const ULONGLONG now = ClockMilliseconds();
+    // The count does not go back; a replaced one that did counts as no time.
+    return now > since ? now - since : 0;
 }
 
 } // namespace YenoCommunication

@@ -4,10 +4,12 @@
 
 namespace YenoCommunication {
 
-// The bounded waits of the channel are measured on the system clock (100 ns
-// ticks), which tests replace.
-ULONGLONG ClockTicks();
-// Milliseconds since `since`; a clock set back counts as no time passed.
+// The bounded waits of the channel are measured on the monotonic tick count
+// (milliseconds), which tests replace: a system clock set forward or back
+// while the printer is waited on must neither end the wait early nor keep
+// it going for ever.
+ULONGLONG ClockMilliseconds();
+// Milliseconds since `since`, a reading of ClockMilliseconds.
 ULONGLONG ElapsedMilliseconds(ULONGLONG since);
 
 } // namespace YenoCommunication

@@ -40,7 +40,7 @@ bool Printer::IsReady()
 
 void Printer::WaitUntilReady(int intervalMs)
 {
-    const ULONGLONG start = ClockTicks();
+    const ULONGLONG start = ClockMilliseconds();
     for (;;) {
         Sleep(static_cast<DWORD>(intervalMs < 0 ? 0 : intervalMs));
         if (IsReady()) return;

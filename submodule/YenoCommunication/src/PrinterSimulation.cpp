@@ -87,6 +87,10 @@ std::vector<std::uint8_t> Printer::PopDummyReply()
 void Printer::SetDummyMemoryReply32(const std::uint8_t* data, int length, std::uint32_t address)
 {
     if (online_ || length < 1) return;
+    if (data == nullptr) {
+        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                                   "YenoCommunication::Printer::SetDummyMemoryReply32", __LINE__);
+    }
     for (auto& text : MemoryReplyTexts(data, length, address, 8)) SetDummyReplyData(text);
 }
 
@@ -98,6 +102,10 @@ void Printer::SetDummyMemoryReply32(const std::vector<std::uint8_t>& data, std::
 void Printer::SetDummyMemoryReply(const std::uint8_t* data, int length, std::uint16_t address)
 {
     if (online_ || length < 1) return;
+    if (data == nullptr) {
+        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                                   "YenoCommunication::Printer::SetDummyMemoryReply", __LINE__);
+    }
     for (auto& text : MemoryReplyTexts(data, length, address, 4)) SetDummyReplyData(text);
 }
 

@@ -80,6 +80,40 @@ TEST_F(PrinterCommandsTest, WaitUntilReadyGivesUpAfterThirtyMinutesOfBusyReplies
     EXPECT_EQ(time_.Pauses().size() - before, static_cast<std::size_t>(pollsInThirtyMinutes));
 }
 
+TEST_F(PrinterCommandsTest, SystemClockSetDuringTheWaitDoesNotMoveTheBound)
+{
+    const Bytes busy = {0x03, 0x00, 0x01, 0x01, 0x02};
+    const int pollsInThirtyMinutes = Printer::ReadyTimeoutMilliseconds / 500;
+    bool changed = false;
+    const auto changeOnceBy = [&](LONGLONG milliseconds) {
+        changed = false;
+        time_.OnPause([&, milliseconds](DWORD) {
+            if (!changed) time_.ChangeSystemClock(milliseconds);
+            changed = true;
+        });
+    };
+    {
+        // Set forward past the bound while a ready status is on its way.
+        changeOnceBy(31 * 60 * 1000);
+        Printer printer(false, L"N");
+        printer.SetDummyReplyData(busy);
+        const std::size_t before = time_.Pauses().size();
+        printer.WaitUntilReady(500);
+        EXPECT_EQ(time_.Pauses().size() - before, 2u);
+    }
+    // Set back two hours: the bound still comes after thirty minutes of
+    // pauses, long before the busy replies run out.
+    changeOnceBy(-2 * 3600 * 1000);
+    Printer printer(false, L"N");
+    for (int i = 0; i < 2 * pollsInThirtyMinutes; ++i) printer.SetDummyReplyData(busy);
+    const std::size_t before = time_.Pauses().size();
+    ExpectFailure<YenoRuntimeException>([&] { printer.WaitUntilReady(500); }, 3,
+                                        "YenoCommunication::Printer::WaitUntilReady", 0,
+                                        "Printer is not ready");
+    EXPECT_EQ(time_.Pauses().size() - before, static_cast<std::size_t>(pollsInThirtyMinutes));
+    time_.OnPause({});
+}
+
 TEST_F(PrinterCommandsTest, WrapFrameTakesTheSecondPrefixFromOneWriteUnit)
 {
     Printer printer(false, L"N");
@@ -136,7 +170,7 @@ TEST(WriteInPieces, SplitsAtTheUnitAndContinuesAfterShortWrites)
 {
     struct Case
     {
-        int length;
+        std::size_t length;
         DWORD acceptAtMost; // the device's own limit per write
         std::vector<DWORD> asked;
     };
@@ -148,13 +182,11 @@ TEST(WriteInPieces, SplitsAtTheUnitAndContinuesAfterShortWrites)
         {0, 1, {}},
     };
     for (const Case& c : cases) {
-        const Bytes data(c.length, 0x33);
         std::vector<DWORD> asked;
         std::size_t taken = 0;
         const bool ok = YenoCommunication::WriteInPieces(
-            data.data(), c.length, 0x100000,
-            [&](const std::uint8_t* piece, DWORD size, DWORD* written) {
-                EXPECT_EQ(piece, data.data() + taken);
+            c.length, 0x100000, [&](std::size_t offset, DWORD size, DWORD* written) {
+                EXPECT_EQ(offset, taken);
                 asked.push_back(size);
                 *written = std::min(size, c.acceptAtMost);
                 taken += *written;
@@ -162,17 +194,40 @@ TEST(WriteInPieces, SplitsAtTheUnitAndContinuesAfterShortWrites)
             });
         EXPECT_TRUE(ok);
         EXPECT_EQ(asked, c.asked) << c.length;
-        EXPECT_EQ(taken, data.size());
+        EXPECT_EQ(taken, c.length);
+    }
+}
+
+// A print file of 2 GiB or more has no int length; it still goes out whole,
+// in the same 1 MiB writes.
+TEST(WriteInPieces, LengthsBeyondIntGoOutWhole)
+{
+    for (const std::size_t length : {std::size_t{0x80000001}, std::size_t{0x100000000} + 5}) {
+        std::size_t taken = 0;
+        std::size_t writes = 0;
+        DWORD last = 0;
+        const bool ok = YenoCommunication::WriteInPieces(
+            length, 0x100000, [&](std::size_t offset, DWORD size, DWORD* written) {
+                EXPECT_EQ(offset, taken);
+                ++writes;
+                last = size;
+                *written = size;
+                taken += size;
+                return TRUE;
+            });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(taken, length);
+        EXPECT_EQ(writes, length / 0x100000 + 1);
+        EXPECT_EQ(last, length % 0x100000);
     }
 }
 
 TEST(WriteInPieces, WriteThatTakesNothingOrFailsEndsTheWrite)
 {
-    const Bytes data(8, 0);
     int calls = 0;
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(YenoCommunication::WriteInPieces(data.data(), 8, 0x100000,
-                                                  [&](const std::uint8_t*, DWORD, DWORD* written) {
+    EXPECT_FALSE(YenoCommunication::WriteInPieces(8, 0x100000,
+                                                  [&](std::size_t, DWORD, DWORD* written) {
                                                       *written = calls++ == 0 ? 3 : 0;
                                                       return TRUE;
                                                   }));
@@ -180,11 +235,10 @@ TEST(WriteInPieces, WriteThatTakesNothingOrFailsEndsTheWrite)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_DEVICE));
 
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(YenoCommunication::WriteInPieces(data.data(), 8, 0x100000,
-                                                  [](const std::uint8_t*, DWORD, DWORD*) {
-                                                      SetLastError(ERROR_GEN_FAILURE);
-                                                      return FALSE;
-                                                  }));
+    EXPECT_FALSE(YenoCommunication::WriteInPieces(8, 0x100000, [](std::size_t, DWORD, DWORD*) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
 }
 

@@ -166,6 +166,16 @@ TEST_F(SimulatedPrinterTest, EmptyPreparedReplyIsAnInternalError)
     ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyReplyData2(byte, -1); }, 3,
                                         "YenoCommunication::Printer::SetDummyReplyData2", 559,
                                         "Internal error.");
+    // The flash-read replies refuse bytes that are not there alike; with
+    // nothing to read there is nothing to refuse.
+    ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyMemoryReply32(nullptr, 1, 0x10); },
+                                        3, "YenoCommunication::Printer::SetDummyMemoryReply32", 0,
+                                        "Internal error.");
+    ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyMemoryReply(nullptr, 2, 0x10); }, 3,
+                                        "YenoCommunication::Printer::SetDummyMemoryReply", 0,
+                                        "Internal error.");
+    printer.SetDummyMemoryReply32(nullptr, 0, 0x10);
+    printer.SetDummyMemoryReply(nullptr, -1, 0x10);
     EXPECT_EQ(printer.PopDummyReply(), (Bytes{0x03, 0x00, 0x01, 0x01, 0x04}));
 }
 

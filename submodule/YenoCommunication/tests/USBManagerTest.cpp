@@ -109,23 +109,27 @@ TEST_F(USBManagerTest, NothingSelectedGivesAnOfflinePrinterWithoutName)
 TEST_F(USBManagerTest, FailuresKeepOrClearTheSelectionAsTheyHappen)
 {
     Attach({"Model Z"});
-    Settings(Online());
+    Settings(Offline("Model Y"));
     USBManager manager({L"Model"});
-    ASSERT_EQ(manager.Update(), L"Model Z");
+    ASSERT_EQ(manager.Update(), L"Model Y");
+    const auto captureOf = [&](const std::string& name) {
+        return folder_ / (TimeStamp + name + "_ReceiveCommand.bin");
+    };
 
-    // Without settings.ini the old selection stays.
+    // Without settings.ini the old selection stays: the next printer is the
+    // simulated one selected before, not the device, nor none.
     std::filesystem::remove(folder_ / "settings.ini");
     EXPECT_THROW(manager.Update(), YenoCommonNative::Exception);
-    Settings(Offline("Model Z"));
-    manager.Update();
-    manager.CreatePrinter(false);
-    EXPECT_TRUE(std::filesystem::exists(folder_ / (TimeStamp + "Model Z_ReceiveCommand.bin")));
+    EXPECT_FALSE(manager.CreatePrinter(false)->IsOnline());
+    EXPECT_EQ(Capture(TimeStamp + "Model Y_ReceiveCommand.bin"), ResetAndInitialize());
+    std::filesystem::remove(captureOf("Model Y"));
 
     // A PRINTER_ACCESS that is no whole number throws after the selection was cleared.
     Settings("[ACCESS]\nPRINTER_ACCESS=x\n");
     EXPECT_THROW(manager.Update(), YenoCommonNative::Exception);
     manager.CreatePrinter(false);
-    EXPECT_TRUE(std::filesystem::exists(folder_ / (TimeStamp + "_ReceiveCommand.bin")));
+    EXPECT_TRUE(std::filesystem::exists(captureOf("")));
+    EXPECT_FALSE(std::filesystem::exists(captureOf("Model Y")));
 }
 
 // The whole road: the printer is found on the bus, selected by its product

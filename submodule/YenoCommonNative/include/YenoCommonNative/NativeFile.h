@@ -51,8 +51,10 @@ public:
     bool Seek(int offset, std::uint32_t origin);
     // The low 32 bits of the size; 0xFFFFFFFF when no file is open.
     std::uint32_t Size();
-    // The bytes read or written by one call; 0xFFFFFFFF when no file is open.
+    // The bytes read: count, or fewer when the file ends first. 0xFFFFFFFF
+    // when no file is open.
     std::uint32_t Read(void* buffer, std::uint32_t count);
+    // The bytes written by one call; 0xFFFFFFFF when no file is open.
     std::uint32_t Write(const void* buffer, std::uint32_t count);
 
     bool IsNull() const { return !handle_; }

@@ -61,14 +61,34 @@ public:
     // Whether the reply text starts with the 8 hexadecimal digits of address.
     virtual bool CheckReturnAddress(std::uint32_t address, const char* reply) = 0;
 
+    // The most data bytes a packet can carry: its 16-bit length field counts
+    // them and the 5 bytes before them.
+    static constexpr std::size_t MaximumDataLength = 0xFFFF - 5;
+
     // The packet of command class commandClass and code with n data bytes
-    // (n + 10 bytes).
+    // (n + 10 bytes). More than MaximumDataLength bytes throw
+    // "Internal error.": the length field would wrap.
     std::vector<std::uint8_t> BuildCommand(std::uint8_t commandClass, std::uint8_t code,
                                            const std::uint8_t* data, std::size_t n) const;
+    // Class 0x7C, code 0x27, the one data byte value.
+    std::vector<std::uint8_t> BuildCommand27(std::uint8_t value) const;
+    // Class 0x7C, code 0x07 (flash write) with a payload the caller has laid
+    // out: address, count, the bytes and the model's write guard.
+    std::vector<std::uint8_t> BuildWriteFlashRomCommand(const std::vector<std::uint8_t>& payload) const;
+
+    // Whether the reply text starts with the 4 hexadecimal digits of a 16-bit
+    // address; reply is NUL-terminated.
+    bool CheckReturnAddress16(std::uint16_t address, const char* reply) const;
+    // Two characters read as the hexadecimal number "0x" followed by them, in
+    // the way of Printer::AsciiCodeToBinary.
+    static std::uint8_t HexToByte(const char* text);
 
     // Reads n bytes at address back and compares them with expected; a failed
     // read throws.
     bool VerifyFlashRom(std::uint32_t address, const std::uint8_t* expected, int n);
+    // Reads the one byte at address back and compares it with expected; a
+    // failed read throws.
+    bool VerifyFlashRom(std::uint32_t address, std::uint8_t expected);
 
 protected:
     bool mode43On_ = false;

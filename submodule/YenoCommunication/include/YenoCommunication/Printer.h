@@ -88,7 +88,9 @@ public:
     // The next prepared reply, or 03 00 01 01 04 (ready) when none is left.
     std::vector<std::uint8_t> PopDummyReply();
     // Queues the replies of a flash read of these bytes at this address: one
-    // text per 64 bytes, 8 hex digits of address then 2 per byte.
+    // text per 64 bytes, 8 hex digits of address then 2 per byte. A length
+    // below 1 queues nothing; a null pointer with bytes to read throws
+    // "Internal error.".
     void SetDummyMemoryReply32(const std::uint8_t* data, int length, std::uint32_t address);
     void SetDummyMemoryReply32(const std::vector<std::uint8_t>& data, std::uint32_t address);
     // The same with 4 hex digits of address.
