@@ -154,7 +154,8 @@ TEST(Tarvo7FACommandPacket, BaseBuildersLayOutCommand27AndAPreparedFlashWrite)
 
 TEST(Tarvo7FACommandPacket, HexToByteReadsAPairAsAsciiCodeToBinaryDoes)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::uint8_t value;
     };
@@ -174,7 +175,8 @@ TEST(Tarvo7FACommandPacket, HexToByteReadsAPairAsAsciiCodeToBinaryDoes)
 
 TEST_F(Tarvo7FACommandTest, CheckReturnAddress16ReadsFourHexDigits)
 {
-    struct Case {
+    struct Case
+    {
         const char* reply;
         std::uint16_t address;
         bool match;

@@ -2,6 +2,7 @@
 // on a pseudo-terminal with a flash image, found on a fixture USB bus.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
@@ -197,6 +198,16 @@ TEST_F(Tarvo7DRIMManagerCLITest, ReadNVRamGivesTheTextUpToTheFirstZeroByte)
     } catch (const System::Exception& e) {
         EXPECT_EQ(e.Message().ToUtf8(), "Receive data size is incorrect");
     }
+    // More than the flash holds is refused alike, before the printer is asked
+    // for anything or memory is set aside for it.
+    const std::size_t codesBefore = stand_->Codes().size();
+    try {
+        manager_->ReadNVRam(0, std::numeric_limits<std::int32_t>::max());
+        FAIL() << "no exception";
+    } catch (const System::Exception& e) {
+        EXPECT_EQ(e.Message().ToUtf8(), "Receive data size is incorrect");
+    }
+    EXPECT_EQ(stand_->Codes().size(), codesBefore);
 }
 
 TEST_F(Tarvo7DRIMManagerCLITest, CallsAfterDisposeFailWithTheHostsException)

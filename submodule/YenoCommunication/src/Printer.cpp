@@ -33,11 +33,11 @@ void CloseAfterFailure(HANDLE& handle)
 // Both forms of SendData: all `length` bytes, in pieces of one write unit.
 void SendAll(HANDLE& handle, const std::uint8_t* data, std::size_t length)
 {
-    const bool written = WriteInPieces(length, static_cast<DWORD>(Printer::WriteUnit),
-                                       [&](std::size_t offset, DWORD size, DWORD* count) {
-                                           return WriteFile(handle, data + offset, size, count,
-                                                            nullptr);
-                                       });
+    const bool written =
+        WriteInPieces(length, static_cast<DWORD>(Printer::WriteUnit),
+                      [&](std::size_t offset, DWORD size, DWORD* count) {
+                          return WriteFile(handle, data + offset, size, count, nullptr);
+                      });
     if (!written) {
         CloseAfterFailure(handle);
         throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,

@@ -226,11 +226,11 @@ TEST(WriteInPieces, WriteThatTakesNothingOrFailsEndsTheWrite)
 {
     int calls = 0;
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(YenoCommunication::WriteInPieces(8, 0x100000,
-                                                  [&](std::size_t, DWORD, DWORD* written) {
-                                                      *written = calls++ == 0 ? 3 : 0;
-                                                      return TRUE;
-                                                  }));
+    EXPECT_FALSE(
+        YenoCommunication::WriteInPieces(8, 0x100000, [&](std::size_t, DWORD, DWORD* written) {
+            *written = calls++ == 0 ? 3 : 0;
+            return TRUE;
+        }));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_DEVICE));
 

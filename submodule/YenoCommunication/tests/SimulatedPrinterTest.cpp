@@ -168,8 +168,8 @@ TEST_F(SimulatedPrinterTest, EmptyPreparedReplyIsAnInternalError)
                                         "Internal error.");
     // The flash-read replies refuse bytes that are not there alike; with
     // nothing to read there is nothing to refuse.
-    ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyMemoryReply32(nullptr, 1, 0x10); },
-                                        3, "YenoCommunication::Printer::SetDummyMemoryReply32", 0,
+    ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyMemoryReply32(nullptr, 1, 0x10); }, 3,
+                                        "YenoCommunication::Printer::SetDummyMemoryReply32", 0,
                                         "Internal error.");
     ExpectFailure<YenoRuntimeException>([&] { printer.SetDummyMemoryReply(nullptr, 2, 0x10); }, 3,
                                         "YenoCommunication::Printer::SetDummyMemoryReply", 0,

@@ -27,9 +27,8 @@ public:
     explicit ManualTime(const SYSTEMTIME& start = {2026, 3, 0, 14, 9, 30, 0, 0})
         : start_(FixedClock::TicksOf(start))
     {
-        previousClock_ = YenoPlatform::SetClockFunction([this] {
-            return start_ + Read() + static_cast<ULONGLONG>(systemClockShift_.load());
-        });
+        previousClock_ = YenoPlatform::SetClockFunction(
+            [this] { return start_ + Read() + static_cast<ULONGLONG>(systemClockShift_.load()); });
         previousTickCount_ = YenoPlatform::SetTickCountFunction(
             [this] { return StartTickCount + Read() / TicksPerMillisecond; });
         previousSleep_ = YenoPlatform::SetSleepFunction([this](DWORD milliseconds) {

@@ -74,7 +74,8 @@ public:
     std::vector<std::uint8_t> BuildCommand27(std::uint8_t value) const;
     // Class 0x7C, code 0x07 (flash write) with a payload the caller has laid
     // out: address, count, the bytes and the model's write guard.
-    std::vector<std::uint8_t> BuildWriteFlashRomCommand(const std::vector<std::uint8_t>& payload) const;
+    std::vector<std::uint8_t>
+    BuildWriteFlashRomCommand(const std::vector<std::uint8_t>& payload) const;
 
     // Whether the reply text starts with the 4 hexadecimal digits of a 16-bit
     // address; reply is NUL-terminated.
