@@ -53,6 +53,11 @@ protected:
                     errno = ENOMEM;
                     return -1;
                 }
+                if (invalidPolls_ > 0) {
+                    --invalidPolls_;
+                    waits[0].revents = POLLNVAL;
+                    return 1;
+                }
             }
             return ::poll(waits, count, timeout);
         };
@@ -127,6 +132,7 @@ protected:
     int failingOpens_ = 0; // of the opens after the first
     int failedOpens_ = 0;
     int failingPolls_ = 0;
+    int invalidPolls_ = 0; // waits that find the socket no longer valid
 };
 
 TEST_F(DeviceChangeTest, UeventsLostToAnOverrunMakeTheWindowsListDevicesAgain)
@@ -152,13 +158,15 @@ TEST_F(DeviceChangeTest, AFailedSocketIsOpenedAgainAfterAPause)
     {
         const char* name;
         int failingPolls;
+        int invalidPolls;
         bool failingReceive;
         int failingOpens;
     };
     const Case cases[] = {
-        {"the wait fails", 1, false, 0},
-        {"a receive fails", 0, true, 0},
-        {"the socket cannot be opened again at once", 0, true, 2},
+        {"the wait fails", 1, 0, false, 0},
+        {"the wait finds the socket no longer valid", 0, 1, false, 0},
+        {"a receive fails", 0, 0, true, 0},
+        {"the socket cannot be opened again at once", 0, 0, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +176,7 @@ TEST_F(DeviceChangeTest, AFailedSocketIsOpenedAgainAfterAPause)
             opens_ = failedOpens_ = 0;
             failingOpens_ = c.failingOpens;
             failingPolls_ = c.failingPolls;
+            invalidPolls_ = c.invalidPolls;
         }
         TestSupport::RecordedSleeps sleeps;
         {
