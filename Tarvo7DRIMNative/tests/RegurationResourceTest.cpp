@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,67 @@ struct Parsed
     TestSupport::TemporaryFolder folder;
     RegurationResource resource;
 };
+
+// Lets the address space of this process grow by at most `headroom` bytes.
+bool LimitAddressSpace(std::size_t headroom)
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages))
+        return false;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+std::string Outcome(const YenoRuntimeException& e)
+{
+    return "code " + std::to_string(e.Code()) + " " + e.Function() + " line " +
+           std::to_string(e.Line()) + ": " + e.what();
+}
+
+// Runs `read` in a child process whose memory may grow by at most `headroom`
+// bytes and gives what it reported: the text `read` returned, or the
+// exception it ended with.
+std::string UnderMemoryLimit(std::size_t headroom, const std::function<std::string()>& read)
+{
+    int report[2];
+    if (pipe(report) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        close(report[0]);
+        std::string text;
+        try {
+            text = LimitAddressSpace(headroom) ? read() : "no limit";
+        } catch (const YenoRuntimeException& e) {
+            text = Outcome(e);
+        } catch (const std::bad_alloc&) {
+            text = "std::bad_alloc";
+        } catch (...) {
+            text = "another exception";
+        }
+        (void)!write(report[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof(buffer))) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += " (the child did not end normally)";
+    return text;
+}
+
+constexpr std::size_t Headroom = 256u << 20;
 
 } // namespace
 
@@ -116,6 +182,111 @@ TEST(RegurationResource, TablesMayLieAnywhereInsideTheFile)
     EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 1, 0, 0), 'C');
     EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 1, 255, 255), bytes[65535]);
     EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 3, 9, 9), Pattern(3)[9 * 256 + 9]);
+}
+
+TEST(RegurationResource, TablesFarApartAreEachReadOnce)
+{
+    // Two tables with four tables' worth of other bytes between them.
+    RegulationImage image;
+    const auto first = image.AddTable(Pattern(7));
+    for (int i = 0; i < 4; ++i)
+        image.AddTable(Pattern(50 + i));
+    const auto last = image.AddTable(Pattern(8));
+    image.AddEntry(RegulationImage::MakeKey(1, 7, 1), last);
+    image.AddEntry(RegulationImage::MakeKey(1, 7, 2), first);
+    image.AddEntry(RegulationImage::MakeKey(1, 7, 3), last);
+    const Parsed parsed(image.Bytes());
+
+    for (const auto& [col, row] : {std::pair{0, 0}, std::pair{17, 200}, std::pair{255, 255}}) {
+        const std::size_t at = static_cast<std::size_t>(row) * 256 + static_cast<std::size_t>(col);
+        EXPECT_EQ(parsed.resource.RegurationValue(1, 7, 1, col, row), Pattern(8)[at]);
+        EXPECT_EQ(parsed.resource.RegurationValue(1, 7, 2, col, row), Pattern(7)[at]);
+        EXPECT_EQ(parsed.resource.RegurationValue(1, 7, 3, col, row), Pattern(8)[at]);
+    }
+}
+
+// 65,535 entries whose tables start at bytes 0, 1, 2, ... of a 655 KB file:
+// a copy of its own for each record would take 4 GiB.
+TEST(RegurationResource, MemoryFollowsTheFileNotTheEntryCount)
+{
+    RegulationImage image;
+    for (std::uint32_t i = 0; i < 65535; ++i) {
+        image.AddEntryAtOffset(
+            {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 0, 0, 0}, i);
+    }
+    const auto bytes = image.Bytes();
+    ASSERT_EQ(bytes.size(), 18u + 10u * 65535u);
+
+    const std::string read = UnderMemoryLimit(Headroom, [&] {
+        RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
+        resource.ReadColorIdRegurationResource(bytes.data(), bytes.size());
+        // Entry 0x1234 starts at byte 0x1234; row 1, column 2 is 258 further.
+        const bool right =
+            resource.RegurationValue(0x12, 7, 0x34, 2, 1) == bytes[0x1234 + 258] &&
+            resource.RegurationValue(0xFF, 7, 0xFE, 255, 255) == bytes[0xFFFE + 65535];
+        return std::to_string(resource.Infos().size()) + (right ? " records" : " wrong records");
+    });
+    EXPECT_EQ(read, "65535 records");
+
+    // The same file with a duplicate key at entry 1 is refused before any
+    // record is made.
+    auto duplicate = bytes;
+    duplicate[18 + 10] = duplicate[18];
+    const std::string refused = UnderMemoryLimit(Headroom, [&] {
+        RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
+        resource.ReadColorIdRegurationResource(duplicate.data(), duplicate.size());
+        return std::string("accepted");
+    });
+    EXPECT_EQ(refused, std::string("code 24 ") + ReadFunction + " line 189: " + FormatMessage);
+}
+
+// Memory that cannot be had ends the read with the reader's own error.
+TEST(RegurationResource, MemoryThatRunsOutIsTheReadersError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process instead of failing";
+#endif
+    // 600 tables side by side: 39 MB to copy.
+    RegulationImage image;
+    for (int i = 0; i < 600; ++i)
+        image.AddEntry(RegulationImage::MakeKey(i % 3, 7, i / 3), image.AddTable(Pattern(i)));
+    const auto bytes = image.Bytes();
+    const std::string tables = UnderMemoryLimit(16u << 20, [&] {
+        RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
+        resource.ReadColorIdRegurationResource(bytes.data(), bytes.size());
+        return std::string("accepted");
+    });
+    EXPECT_EQ(tables.rfind(std::string("code 12 ") + ReadFunction + " line ", 0), 0u) << tables;
+    EXPECT_NE(tables.find(": There is not enough memory for this operation.\r\n " +
+                          std::string(ReadFunction) + "("),
+              std::string::npos)
+        << tables;
+
+    // A file far larger than the memory left; it holds no blocks on disk.
+    TestSupport::TemporaryFolder folder;
+    const std::string huge = folder.Write("huge.bin", "CIRG");
+    ASSERT_EQ(truncate(huge.c_str(), 1l << 30), 0);
+    const std::string file = UnderMemoryLimit(Headroom, [&] {
+        RegurationResource resource(TestSupport::Wide(huge));
+        return std::string("accepted");
+    });
+    EXPECT_EQ(file.rfind("code 12 Tarvo7DRIMNative::RegurationResource::ReadFile line ", 0), 0u)
+        << file;
+}
+
+TEST(RegurationResource, LookupRefusesColumnsAndRowsOutsideAByte)
+{
+    RegulationImage image;
+    image.AddEntry(RegulationImage::MakeKey(0, 7, 5), image.AddTable(Pattern(9)));
+    const Parsed parsed(image.Bytes());
+    for (const auto& [col, row] : {std::pair{256, 0}, std::pair{-1, 0}, std::pair{0, 256},
+                                   std::pair{0, -1}, std::pair{256, 255}}) {
+        SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
+        TestSupport::ExpectFailure<YenoRuntimeException>(
+            [&, col = col, row = row] { parsed.resource.RegurationValue(0, 7, 5, col, row); }, 3,
+            "Tarvo7DRIMNative::RegurationResource::RegurationValue", 0, "Internal error.");
+    }
+    EXPECT_EQ(parsed.resource.RegurationValue(0, 7, 5, 255, 0), Pattern(9)[255]);
 }
 
 TEST(RegurationResource, NoEntriesGivesNoTables)

@@ -4,13 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
+#include <cerrno>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "YenoPlatform/DeviceChange.h"
+#include "YenoPlatform/DeviceChangeControl.h"
 #include "YenoPlatform/WindowQueue.h"
+#include "win32/Synch.h"
 
 namespace {
 
@@ -78,33 +80,130 @@ std::optional<WPARAM> YenoPlatform::DeviceChangeOfUevent(const char* message, st
     return std::nullopt;
 }
 
+namespace {
+
+std::mutex& CallsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+YenoPlatform::UeventSocketCalls& CurrentCalls()
+{
+    static YenoPlatform::UeventSocketCalls calls;
+    return calls;
+}
+
+int OpenUeventSocket()
+{
+    int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    if (socket < 0) return -1;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = 1; // the kernel's own uevents, not those udev forwards
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        const int error = errno;
+        ::close(socket);
+        errno = error;
+        return -1;
+    }
+    return socket;
+}
+
+} // namespace
+
+YenoPlatform::UeventSocketCalls YenoPlatform::SetUeventSocketCalls(UeventSocketCalls calls)
+{
+    std::lock_guard lock(CallsMutex());
+    std::swap(CurrentCalls(), calls);
+    return calls;
+}
+
 struct YenoPlatform::DeviceChangeMonitor::State
 {
+    UeventSocketCalls calls;
     int socket = -1;
     int stop = -1;
     std::thread reader;
+
+    int Open() { return calls.open ? calls.open() : OpenUeventSocket(); }
+
+    int Poll(pollfd* waits, nfds_t count)
+    {
+        return calls.poll ? calls.poll(waits, count, -1) : ::poll(waits, count, -1);
+    }
+
+    ssize_t Receive(void* buffer, std::size_t length, sockaddr_nl& sender, socklen_t& senderLength)
+    {
+        const int flags = MSG_DONTWAIT | MSG_TRUNC;
+        auto* address = reinterpret_cast<sockaddr*>(&sender);
+        return calls.receive ? calls.receive(socket, buffer, length, flags, address, &senderLength)
+                             : ::recvfrom(socket, buffer, length, flags, address, &senderLength);
+    }
+
+    bool Stopping() const
+    {
+        pollfd wait = {stop, POLLIN, 0};
+        return ::poll(&wait, 1, 0) > 0;
+    }
+
+    // Every device change since the last message may be unknown to the
+    // windows: they list their devices again.
+    static void DeviceTreeChanged() { BroadcastMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0); }
+
+    // The socket failed in a way that waiting does not mend. A monitor that
+    // ended here would leave the windows without device changes for the rest
+    // of the run, so it pauses and opens a fresh socket, for as long as it
+    // takes. False when the monitor is told to end meanwhile.
+    bool Reopen()
+    {
+        ::close(socket);
+        socket = -1;
+        for (;;) {
+            Sleep(UeventRetryPause);
+            if (Stopping()) return false;
+            socket = Open();
+            if (socket >= 0) break;
+        }
+        DeviceTreeChanged();
+        return true;
+    }
 
     void Read()
     {
         char buffer[8192];
         for (;;) {
             pollfd waits[2] = {{socket, POLLIN, 0}, {stop, POLLIN, 0}};
-            if (::poll(waits, 2, -1) < 0) {
+            if (Poll(waits, 2) < 0) {
                 if (errno == EINTR) continue;
-                return;
-            }
-            if (waits[1].revents != 0) return;
-            if ((waits[0].revents & POLLIN) == 0) {
-                if (waits[0].revents != 0) return;
+                if (!Reopen()) return;
                 continue;
             }
+            if (waits[1].revents != 0) return;
+            const short events = waits[0].revents;
+            if (events == 0) continue;
+            if ((events & (POLLHUP | POLLNVAL)) != 0) {
+                if (!Reopen()) return;
+                continue;
+            }
+            // An error on the socket (POLLERR) is read by the receive.
             sockaddr_nl sender{};
             socklen_t senderLength = sizeof(sender);
-            ssize_t got = ::recvfrom(socket, buffer, sizeof(buffer), MSG_DONTWAIT | MSG_TRUNC,
-                                     reinterpret_cast<sockaddr*>(&sender), &senderLength);
+            ssize_t got = Receive(buffer, sizeof(buffer), sender, senderLength);
             if (got < 0) {
-                if (errno == EINTR || errno == EAGAIN || errno == ENOBUFS) continue;
-                return;
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    // Nothing to read after a bare error: waiting again
+                    // would only wake again at once.
+                    if ((events & POLLIN) != 0) continue;
+                } else if (errno == ENOBUFS) {
+                    // The kernel dropped uevents that overran the socket: an
+                    // arrival or removal among them would be lost.
+                    DeviceTreeChanged();
+                    continue;
+                }
+                if (!Reopen()) return;
+                continue;
             }
             // Only the kernel itself (port 0) is believed; a cut message is dropped.
             if (senderLength != sizeof(sender) || sender.nl_pid != 0) continue;
@@ -118,15 +217,15 @@ struct YenoPlatform::DeviceChangeMonitor::State
 
 YenoPlatform::DeviceChangeMonitor::DeviceChangeMonitor() : state_(std::make_unique<State>())
 {
-    int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    {
+        std::lock_guard lock(CallsMutex());
+        state_->calls = CurrentCalls();
+    }
+    int socket = state_->Open();
     if (socket < 0) return;
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_groups = 1; // the kernel's own uevents, not those udev forwards
     int stop = ::eventfd(0, EFD_CLOEXEC);
-    if (stop < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    if (stop < 0) {
         ::close(socket);
-        if (stop >= 0) ::close(stop);
         return;
     }
     state_->socket = socket;
