@@ -27,7 +27,7 @@ namespace {
 constexpr const char* Usage =
     "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]\n"
     "                      [--misread PAGE:STRIP]]\n"
-    "                      [--serial TEXT] [--printer NAME]... [--help]\n";
+    "                      [--instrument i1pro2|i1pro3] [--serial TEXT] [--printer NAME]... [--help]\n";
 
 constexpr const char* Help =
     "Calibrates the printer's colours: selects the printer, prints the nozzle check\n"
@@ -38,8 +38,8 @@ constexpr const char* Help =
     "reports the colour ID before and after the limits and where the logs are.\n"
     "\n"
     "Without --offline it runs in the current folder with its settings.ini, against\n"
-    "the printer on USB and the i1Pro 2 through the vendor's library, and waits for\n"
-    "the instrument's button: each strip takes a press, then its two passes.\n"
+    "the printer on USB and the instrument through the vendor's library, and waits\n"
+    "for the instrument's button: each strip takes a press, then its two passes.\n"
     "\n"
     "  --offline DIR   makes DIR (created when missing) a working folder for a run\n"
     "                  without hardware and runs there: settings.ini for the\n"
@@ -60,6 +60,10 @@ constexpr const char* Help =
     "  --misread P:S   offline: the instrument misreads strip S of page P (numbered\n"
     "                  as the progress shows them) once, so the strip check refuses\n"
     "                  it and the strip is scanned again.\n"
+    "  --instrument K  the instrument's kind: i1pro2 (default), the i1Pro 2 through\n"
+    "                  resource/Pro2SDK/i1Pro.so, or i1pro3, the i1Pro 3 through\n"
+    "                  resource/Pro3SDK/i1Pro3.so; offline, the simulated instrument\n"
+    "                  of that kind replays the data files.\n"
     "  --serial TEXT   the serial number that names the run's log files: letters,\n"
     "                  digits, '.', '-' and '_' (default OFFLINE offline; needed\n"
     "                  against a real printer).\n"
@@ -100,6 +104,7 @@ struct Options
 std::string ParseArguments(int argc, char** argv, Options& options)
 {
     bool fidGiven = false;
+    bool instrumentGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -107,7 +112,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             continue;
         }
         if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
-            option != "--printer" && option != "--misread") {
+            option != "--printer" && option != "--misread" && option != "--instrument") {
             return "unknown option '" + option + "'";
         }
         if (i + 1 >= argc) return option + " needs a value";
@@ -136,6 +141,13 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             if (options.printer.misread) return "--misread is given twice";
             options.printer.misread = std::make_pair(*page, *strip - 1);
             options.printerGiven = true;
+        } else if (option == "--instrument") {
+            if (instrumentGiven) return "--instrument is given twice";
+            if (value != "i1pro2" && value != "i1pro3")
+                return "--instrument '" + value + "': i1pro2 or i1pro3";
+            options.run.instrument = value == "i1pro2" ? 0 : 1;
+            options.printer.i1Pro3 = options.run.instrument != 0;
+            instrumentGiven = true;
         } else if (option == "--serial") {
             if (!IsSerialText(value))
                 return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
@@ -186,9 +198,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, OfflinePause)));
         });
         std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
-                    "simulated instrument; the program presses the instrument's button, and the\n"
+                    "simulated %s; the program presses the instrument's button, and the\n"
                     "printer's pauses are shortened to %u ms.\n",
-                    folder.string().c_str(), Calibrate::SimulatedProductName, static_cast<unsigned>(OfflinePause));
+                    folder.string().c_str(), Calibrate::SimulatedProductName,
+                    options.run.instrument == 0 ? "i1Pro 2" : "i1Pro 3", static_cast<unsigned>(OfflinePause));
         if (std::find(options.run.printers.begin(), options.run.printers.end(), "Tarvo7") ==
             options.run.printers.end()) {
             options.run.printers.push_back("Tarvo7");

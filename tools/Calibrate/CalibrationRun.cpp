@@ -222,7 +222,7 @@ void Run::OnLoaded()
     doing_ = "calibrating the instrument";
     Say(options_.offline ? "instrument: calibrating... "
                          : "instrument: calibrating (the instrument on its calibration tile)... ");
-    eyeOne_->EyeOneCalibrate(0);
+    eyeOne_->EyeOneCalibrate(options_.instrument);
     if (!eyeOne_->IsConnected()) throw RunFailure("no instrument is connected");
     if (!eyeOne_->IsCalibrated()) throw RunFailure("the instrument did not calibrate");
     Say("calibrated\n");

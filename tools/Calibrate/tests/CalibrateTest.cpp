@@ -251,6 +251,29 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     EXPECT_NE(outcome.out.find("written:  " + std::to_string(expected.written[0])), std::string::npos) << outcome.out;
 }
 
+// The i1Pro 3 takes a strip in each of its passes; its simulated form
+// replays the same chart, so the run writes the same colour ID, and a
+// misread strip is refused and taken again as with the i1Pro 2.
+TEST(CalibrateOfflineTest, TheI1Pro3WritesTheSameColourId)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--instrument", "i1pro3", "--head",
+                                                 "0=0.9", "--misread", "0:2"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("simulated i1Pro 3"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("  strip  2 of 12: .*refused by the strip check.*\n"
+                                                          "  strip  2 of 12: first pass, second pass, taken\n")))
+        << outcome.out;
+    const Expected expected = ExpectedFor({{0, 0.9}}, {0, 0}, run);
+    const auto cidLines = Lines(Newest(run / "log", "_OFFLINE_cid.txt"));
+    ASSERT_EQ(cidLines.size(), 217u);
+    for (std::size_t i = 0; i < 216; ++i) {
+        EXPECT_EQ(cidLines[i + 1], std::to_string(expected.written[i]) + "," + std::to_string(expected.computed[i]))
+            << "CID byte " << i;
+    }
+}
+
 // Runs that must stop before or during their start, with the status and the
 // text that says why.
 struct Refusal
@@ -291,6 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownOption", {"--offline", "FOLDER/x", "--bogus"}, "", 2, "unknown option '--bogus'"},
         Refusal{"HeadWithoutOffline", {"--head", "0=0.9", "--serial", "S"}, "", 2, "describe the simulated printer"},
         Refusal{"BadHead", {"--offline", "FOLDER/x", "--head", "3=1"}, "", 2, "the head must be 0, 1 or 2"},
+        Refusal{"UnknownInstrument", {"--offline", "FOLDER/x", "--instrument", "i1pro4"}, "", 2,
+                "--instrument 'i1pro4': i1pro2 or i1pro3"},
         Refusal{"StripBeyondItsPage", {"--offline", "FOLDER/x", "--misread", "1:8"}, "", 2, "--misread '1:8': a page"},
         Refusal{"RealRunWithoutSerial", {}, "", 2, "--serial is needed against a real printer"},
         Refusal{"SerialLeavingTheLogFolder", {"--serial", "../S"}, "", 2, "--serial '../S': up to 64 letters"},
