@@ -27,7 +27,8 @@ namespace {
 constexpr const char* Usage =
     "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]\n"
     "                      [--misread PAGE:STRIP]]\n"
-    "                      [--instrument i1pro2|i1pro3] [--serial TEXT] [--printer NAME]... [--help]\n";
+    "                      [--instrument i1pro2|i1pro3] [--serial TEXT] [--printer NAME]...\n"
+    "                      [--help] [--version]\n";
 
 constexpr const char* Help =
     "Calibrates the printer's colours: selects the printer, prints the nozzle check\n"
@@ -70,9 +71,19 @@ constexpr const char* Help =
     "  --printer NAME  a fragment of the product name of the printers to calibrate;\n"
     "                  several in priority order (default Tarvo7).\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
+    "\n"
+    "Before it prints, the run checks settings.ini and its keys, the regulation file,\n"
+    "both print-file folders, the instrument's library and that the working folder\n"
+    "and log/ take new files; it names every problem and prints nothing. When the\n"
+    "last strip is taken, the measurements are kept in the working folder as\n"
+    "TIME_SERIAL_Lab0-3.txt and TIME_SERIAL_Spectrum0-3.txt (never replacing a\n"
+    "file), so a refused colour ID does not cost the scan. Ctrl-C stops the run\n"
+    "between two steps (the colour ID's writing is let finish) and says what the\n"
+    "printer got.\n"
     "\n"
     "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
-    "argument.\n";
+    "argument, 130 stopped by Ctrl-C.\n";
 
 // The longest pause of the simulated printer in an offline run.
 constexpr DWORD OfflinePause = 10;
@@ -98,6 +109,7 @@ struct Options
     bool printerGiven = false;
     Calibrate::RunOptions run;
     bool help = false;
+    bool version = false;
 };
 
 // Fills `options`; returns the message for the first bad argument, or empty.
@@ -109,6 +121,10 @@ std::string ParseArguments(int argc, char** argv, Options& options)
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--version") {
+            options.version = true;
             continue;
         }
         if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
@@ -159,7 +175,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
         }
     }
     if (options.printerGiven && !options.offline) return "--head, --fid and --misread describe the simulated printer of --offline";
-    if (!options.offline && options.run.serial.empty() && !options.help)
+    if (!options.offline && options.run.serial.empty() && !options.help && !options.version)
         return "--serial is needed against a real printer: it names the run's log files";
     return {};
 }
@@ -172,6 +188,10 @@ int main(int argc, char** argv)
     if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty()) return BadArgument(bad);
     if (options.help) {
         std::printf("%s\n%s", Usage, Help);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("yeno-calibrate %s\n", YENO_VERSION);
         return 0;
     }
     if (options.run.printers.empty()) options.run.printers.push_back("Tarvo7");
