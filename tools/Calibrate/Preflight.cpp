@@ -33,6 +33,7 @@ std::string OneLine(std::string text)
 {
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }), text.end());
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
