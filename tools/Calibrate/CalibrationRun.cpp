@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,14 +74,18 @@ bool lineOpen = false;
 
 void Say(const char* format, ...)
 {
-    char text[1024];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
-    std::fputs(text, stdout);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    if (text[0] != '\0') lineOpen = text[std::strlen(text) - 1] != '\n';
+    if (!text.empty()) lineOpen = text.back() != '\n';
 }
 
 // Ends a progress line that a failure or a Ctrl-C cuts short.
@@ -122,9 +125,10 @@ struct RunFailure : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// A Ctrl-C seen between two steps.
+// A Ctrl-C seen between two steps, after the one named.
 struct RunInterrupted
 {
+    const char* after;
 };
 
 // The chart entries that carry a measured patch, as the colour-ID writing
@@ -159,8 +163,8 @@ private:
     void Press();
     void Finish();
     bool CheckBeforePrinting();
-    void CheckInterrupt() const;
-    void OnInterrupt();
+    void CheckInterrupt(const char* after) const;
+    void OnInterrupt(const char* after = nullptr);
     void KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips);
     void KeepMeasurements();
     void KeepTakenStrips();
@@ -214,8 +218,8 @@ void Run::Step(const char* doing, const std::function<void()>& work)
     doing_ = doing;
     try {
         work();
-    } catch (const RunInterrupted&) {
-        OnInterrupt();
+    } catch (const RunInterrupted& interrupted) {
+        OnInterrupt(interrupted.after);
     } catch (const std::exception& e) {
         Fail(e.what());
     } catch (...) {
@@ -235,23 +239,23 @@ void Run::Fail(const std::string& message)
 
 // Where the run stands when the person at the keyboard stops it: the line
 // under way ends, and the message says what the printer got.
-void Run::OnInterrupt()
+void Run::OnInterrupt(const char* after)
 {
     if (state_ != State::Running) return;
     EndLine();
-    char where[64] = "";
-    if (scanning_) std::snprintf(where, sizeof where, " (page %d, strip %d)", pageIndex_, strip_ + 1);
-    std::fprintf(stderr, "yeno-calibrate: interrupted during %s%s; nothing was written to the printer's flash%s%s.\n",
-                 scanning_ ? "the scan" : doing_, where, printed_.empty() ? " and nothing was printed" : "; printed: ",
+    std::string step = after ? std::string("after ") + after : std::string("during ") + doing_;
+    if (scanning_) step = "during the scan (page " + std::to_string(pageIndex_) + ", strip " + std::to_string(strip_ + 1) + ")";
+    std::fprintf(stderr, "yeno-calibrate: interrupted %s; nothing was written to the printer's flash%s%s.\n",
+                 step.c_str(), printed_.empty() ? " and nothing was printed" : "; printed: ",
                  Joined(printed_, ", ").c_str());
     KeepTakenStrips();
     state_ = State::Interrupted;
     application_->Shutdown();
 }
 
-void Run::CheckInterrupt() const
+void Run::CheckInterrupt(const char* after) const
 {
-    if (interrupt_ && interrupt_->Interrupted()) throw RunInterrupted();
+    if (interrupt_ && interrupt_->Interrupted()) throw RunInterrupted{after};
 }
 
 bool Run::CheckBeforePrinting()
@@ -338,20 +342,20 @@ void Run::OnLoaded()
     Say("printer: %s\n", name.ToUtf8().c_str());
     manager_ = gcnew<Tarvo7DRIMManagerCLI>(usb_, eyeOne_);
 
-    CheckInterrupt();
+    CheckInterrupt("selecting the printer");
     doing_ = "the nozzle check";
     Say("nozzle check: printing... ");
     manager_->PrintNozzleCheckPattern();
     Say("printed\n");
     printed_.push_back("the nozzle check");
-    CheckInterrupt();
+    CheckInterrupt("the nozzle check");
     for (int chart = 0; chart < 2; ++chart) {
         doing_ = chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2";
         Say("chart sheet %d: printing... ", chart + 1);
         manager_->PrintCalibrationChart(chart);
         Say("printed\n");
         printed_.push_back(chart == 0 ? "chart sheet 1" : "chart sheet 2");
-        CheckInterrupt();
+        CheckInterrupt(chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2");
     }
 
     doing_ = "calibrating the instrument";
@@ -361,7 +365,7 @@ void Run::OnLoaded()
     if (!eyeOne_->IsConnected()) throw RunFailure("no instrument is connected");
     if (!eyeOne_->IsCalibrated()) throw RunFailure("the instrument did not calibrate");
     Say("calibrated\n");
-    CheckInterrupt();
+    CheckInterrupt("calibrating the instrument");
 
     for (int page = 0; page < 4; ++page) checks_[static_cast<std::size_t>(page)] = gcnew<Tarvo7CheckScanDataCLI>(page);
     scanning_ = true;
@@ -463,8 +467,9 @@ void Run::NextStrip()
     }
     doing_ = "handing over the page";
     KeepPage(pageIndex_, page_);
-    manager_->SetScanData(page_);
+    const auto page = page_;
     page_ = nullptr;
+    manager_->SetScanData(page);
     if (++pageIndex_ < 4) {
         StartPage();
         return;

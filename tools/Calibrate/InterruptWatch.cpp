@@ -23,9 +23,11 @@ extern "C" void OnSigint(int)
 
 } // namespace
 
-InterruptWatch::InterruptWatch(std::function<void()> onInterrupt) : onInterrupt_(std::move(onInterrupt))
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
+    : onInterrupt_(std::move(onInterrupt))
 {
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("can not watch for Ctrl-C: no pipe");
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("can not watch for Ctrl-C: no pipe");
     struct sigaction action = {};
     action.sa_handler = OnSigint;
     sigemptyset(&action.sa_mask);
@@ -51,9 +53,12 @@ void InterruptWatch::Watch()
     for (;;) {
         char byte = 0;
         const ssize_t got = read(pipeEnds[0], &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got != 1 || byte == 's') return;
-        if (!interrupted_.exchange(true)) onInterrupt_();
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 1 || byte == 's')
+            return;
+        if (!interrupted_.exchange(true))
+            onInterrupt_();
     }
 }
 

@@ -24,7 +24,8 @@ template <std::size_t N> std::string PageText(const std::vector<std::array<float
     std::ostringstream out;
     out.imbue(std::locale::classic());
     for (const auto& values : rows) {
-        for (std::size_t i = 0; i < N; ++i) out << (i == 0 ? "" : ",") << values[i];
+        for (std::size_t i = 0; i < N; ++i)
+            out << (i == 0 ? "" : ",") << values[i];
         out << "\r\n";
     }
     return out.str();
@@ -34,20 +35,27 @@ std::string SystemText(DWORD error)
 {
     SetLastError(error);
     std::string text = YenoCommonNative::LastErrorMessage();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+        text.pop_back();
     return text.empty() ? "error " + std::to_string(error) : text;
 }
 
-enum class Created { Written, Taken };
+enum class Created
+{
+    Written,
+    Taken
+};
 
 // Creates `name`, which must not exist, and writes `text` into it.
 Created WriteNewFile(const std::string& name, const std::string& text)
 {
     const std::wstring wide = YenoPlatform::WidePath(name);
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Created::Taken;
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return Created::Taken;
         throw std::runtime_error("can not create " + name + ": " + SystemText(error));
     }
     std::size_t at = 0;
@@ -61,7 +69,8 @@ Created WriteNewFile(const std::string& name, const std::string& text)
         }
         at += written;
     }
-    if (!CloseHandle(file)) throw std::runtime_error("can not write " + name + ": " + SystemText(GetLastError()));
+    if (!CloseHandle(file))
+        throw std::runtime_error("can not write " + name + ": " + SystemText(GetLastError()));
     return Created::Written;
 }
 
@@ -82,7 +91,8 @@ std::vector<std::string> SaveMeasurements(const Measurements& measurements, cons
         files.emplace_back("Spectrum" + std::to_string(page), PageText(measurements.spectrum[p]));
     }
     for (int set = 1; set <= MostSetsInOneSecond; ++set) {
-        const std::string stem = (set == 1 ? time : time + "-" + std::to_string(set)) + "_" + serial + "_";
+        const std::string stem =
+            (set == 1 ? time : time + "-" + std::to_string(set)) + "_" + serial + "_";
         std::vector<std::string> written;
         bool taken = false;
         try {
@@ -95,13 +105,16 @@ std::vector<std::string> SaveMeasurements(const Measurements& measurements, cons
                 written.push_back(name);
             }
         } catch (...) {
-            for (const auto& name : written) DeleteFileW(YenoPlatform::WidePath(name).c_str());
+            for (const auto& name : written)
+                DeleteFileW(YenoPlatform::WidePath(name).c_str());
             throw;
         }
-        if (!taken) return written;
+        if (!taken)
+            return written;
         // Another set has one of these names: this set's files go, and the
         // next name is tried for all of them.
-        for (const auto& name : written) DeleteFileW(YenoPlatform::WidePath(name).c_str());
+        for (const auto& name : written)
+            DeleteFileW(YenoPlatform::WidePath(name).c_str());
     }
     throw std::runtime_error("every name for the measurements of " + time + " is taken");
 }

@@ -22,7 +22,7 @@ struct Measurements
 // the set is taken, the whole set is named "<time>-2_<serial>_...", "-3",
 // and so on, and nothing that stands is opened. Returns the names written;
 // throws std::runtime_error with the file and the reason when it can not.
-std::vector<std::string> SaveMeasurements(const Measurements& measurements,
-                                          const std::string& time, const std::string& serial);
+std::vector<std::string> SaveMeasurements(const Measurements& measurements, const std::string& time,
+                                          const std::string& serial);
 
 } // namespace Calibrate

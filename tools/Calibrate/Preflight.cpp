@@ -24,17 +24,24 @@ namespace Calibrate {
 namespace {
 
 constexpr std::size_t ChartFileCount = 14;
-constexpr const wchar_t* PrintFolders[] = {L"resource/prnFile/011_RNX1", L"resource/prnFile/012_RNX5"};
+constexpr const wchar_t* PrintFolders[] = {L"resource/prnFile/011_RNX1",
+                                           L"resource/prnFile/012_RNX5"};
 
-std::string Narrow(const std::wstring& text) { return YenoPlatform::NativePath(text); }
+std::string Narrow(const std::wstring& text)
+{
+    return YenoPlatform::NativePath(text);
+}
 
 // A failure's text on one line.
 std::string OneLine(std::string text)
 {
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::replace(text.begin(), text.end(), '\n', ' ');
-    text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }), text.end());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text.erase(
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        text.end());
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 
@@ -48,8 +55,10 @@ std::string LastErrorText()
 std::string LinuxLibraryName(const wchar_t* path)
 {
     std::string name = Narrow(path);
-    if (name.compare(0, 2, "./") == 0) name.erase(0, 2);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0) name.replace(name.size() - 4, 4, ".so");
+    if (name.compare(0, 2, "./") == 0)
+        name.erase(0, 2);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
+        name.replace(name.size() - 4, 4, ".so");
     return name;
 }
 
@@ -62,33 +71,41 @@ public:
     {
         Settings();
         PrintFiles();
-        if (!options_.offline) VendorLibrary();
+        if (!options_.offline)
+            VendorLibrary();
         Folders();
         return problems_;
     }
 
 private:
-    void Problem(const std::string& subject, const std::string& what) { problems_.push_back(subject + ": " + what); }
+    void Problem(const std::string& subject, const std::string& what)
+    {
+        problems_.push_back(subject + ": " + what);
+    }
 
     // A value of settings.ini, or nothing when the key is missing (the
     // problem then noted with what the key is for).
-    std::optional<std::wstring> Value(const YenoCommonNative::IniFile& ini, const wchar_t* section, const wchar_t* key,
-                                      const std::string& purpose)
+    std::optional<std::wstring> Value(const YenoCommonNative::IniFile& ini, const wchar_t* section,
+                                      const wchar_t* key, const std::string& purpose)
     {
         const std::wstring value = ini.Read<std::wstring>(section, key);
-        if (!value.empty()) return value;
-        Problem("settings.ini", "[" + Narrow(section) + "] " + Narrow(key) + " is missing: " + purpose);
+        if (!value.empty())
+            return value;
+        Problem("settings.ini",
+                "[" + Narrow(section) + "] " + Narrow(key) + " is missing: " + purpose);
         return std::nullopt;
     }
 
-    std::optional<int> Number(const YenoCommonNative::IniFile& ini, const wchar_t* section, const wchar_t* key,
-                              const std::string& purpose)
+    std::optional<int> Number(const YenoCommonNative::IniFile& ini, const wchar_t* section,
+                              const wchar_t* key, const std::string& purpose)
     {
-        if (!Value(ini, section, key, purpose)) return std::nullopt;
+        if (!Value(ini, section, key, purpose))
+            return std::nullopt;
         try {
             return ini.Read<int>(section, key);
         } catch (const std::exception&) {
-            Problem("settings.ini", "[" + Narrow(section) + "] " + Narrow(key) + " is not a whole number: " + purpose);
+            Problem("settings.ini", "[" + Narrow(section) + "] " + Narrow(key) +
+                                        " is not a whole number: " + purpose);
             return std::nullopt;
         }
     }
@@ -97,8 +114,9 @@ private:
     {
         const DWORD attributes = GetFileAttributesW(L"settings.ini");
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            Problem("settings.ini", "there is no such file in this folder; the run reads the printer's settings "
-                                    "from it");
+            Problem("settings.ini",
+                    "there is no such file in this folder; the run reads the printer's settings "
+                    "from it");
             return;
         }
         try {
@@ -109,21 +127,26 @@ private:
             }
             const auto access = Number(ini, L"ACCESS", L"PRINTER_ACCESS",
                                        "1 for the printer on USB, 0 for the simulated printer");
-            const auto regulation = Value(ini, L"FILES", L"reguration_resource", "the path of the regulation file");
+            const auto regulation =
+                Value(ini, L"FILES", L"reguration_resource", "the path of the regulation file");
             if (access && *access == 0) {
                 const std::string simulated = "the simulated printer's (PRINTER_ACCESS=0)";
-                if (const auto name = Value(ini, L"OFFLINE", L"PRODUCT_NAME", simulated + " product name")) {
+                if (const auto name =
+                        Value(ini, L"OFFLINE", L"PRODUCT_NAME", simulated + " product name")) {
                     SimulatedName(*name);
                 }
                 Number(ini, L"FID", L"F1M", simulated + " FID value of head 0");
                 Number(ini, L"FID", L"F2M", simulated + " FID value of head 1");
             }
             if (options_.offline) {
-                Number(ini, L"offline", L"chartNum", "how many data files the simulated instrument replays");
+                Number(ini, L"offline", L"chartNum",
+                       "how many data files the simulated instrument replays");
                 Value(ini, L"offline", L"lab", "the simulated instrument's L*a*b* data files");
-                Value(ini, L"offline", L"spectrum", "the simulated instrument's spectrum data files");
+                Value(ini, L"offline", L"spectrum",
+                      "the simulated instrument's spectrum data files");
             }
-            if (regulation) Regulation(*regulation);
+            if (regulation)
+                Regulation(*regulation);
         } catch (const std::exception& e) {
             Problem("settings.ini", "can not be read: " + OneLine(e.what()));
         }
@@ -134,12 +157,16 @@ private:
     void SimulatedName(const std::wstring& name)
     {
         for (const auto& fragment : options_.printers) {
-            if (name.find(YenoPlatform::WidePath(fragment)) != std::wstring::npos) return;
+            if (name.find(YenoPlatform::WidePath(fragment)) != std::wstring::npos)
+                return;
         }
         std::string fragments;
-        for (const auto& fragment : options_.printers) fragments += (fragments.empty() ? "\"" : ", \"") + fragment + "\"";
-        Problem("settings.ini", "[OFFLINE] PRODUCT_NAME \"" + Narrow(name) + "\" contains none of the --printer "
-                                "fragments " + fragments + ", so no printer would be selected");
+        for (const auto& fragment : options_.printers)
+            fragments += (fragments.empty() ? "\"" : ", \"") + fragment + "\"";
+        Problem("settings.ini", "[OFFLINE] PRODUCT_NAME \"" + Narrow(name) +
+                                    "\" contains none of the --printer "
+                                    "fragments " +
+                                    fragments + ", so no printer would be selected");
     }
 
     void Regulation(const std::wstring& path)
@@ -161,13 +188,15 @@ private:
             const std::string name = Narrow(folder);
             const DWORD attributes = GetFileAttributesW(folder);
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                Problem(name, "there is no such folder; it holds the chart's 14 print files (*.prn)");
+                Problem(name,
+                        "there is no such folder; it holds the chart's 14 print files (*.prn)");
                 continue;
             }
             try {
                 const auto files = YenoCommonNative::Directory::GetFiles(folder, L"*.prn");
                 if (files.size() != ChartFileCount) {
-                    Problem(name, "holds " + std::to_string(files.size()) + " print files (*.prn); the chart takes " +
+                    Problem(name, "holds " + std::to_string(files.size()) +
+                                      " print files (*.prn); the chart takes " +
                                       std::to_string(ChartFileCount));
                 }
                 for (const auto& file : files) {
@@ -175,7 +204,8 @@ private:
                     try {
                         YenoCommonNative::NativeFile(FILE_ATTRIBUTE_NORMAL).Open(file);
                     } catch (const std::exception& e) {
-                        Problem(Narrow(file), "can not be opened for printing: " + OneLine(e.what()));
+                        Problem(Narrow(file),
+                                "can not be opened for printing: " + OneLine(e.what()));
                     }
                 }
             } catch (const std::exception& e) {
@@ -195,10 +225,12 @@ private:
         std::string missing;
         typename Kind::API api{};
         Kind::ForEachFunction(api, [&](auto&, const char* function) {
-            if (GetProcAddress(module, function) == nullptr) missing += (missing.empty() ? "" : ", ") + std::string(function);
+            if (GetProcAddress(module, function) == nullptr)
+                missing += (missing.empty() ? "" : ", ") + std::string(function);
         });
         FreeLibrary(module);
-        if (!missing.empty()) Problem(name, "the instrument's library lacks " + missing);
+        if (!missing.empty())
+            Problem(name, "the instrument's library lacks " + missing);
     }
 
     void VendorLibrary()
@@ -226,9 +258,11 @@ private:
     {
         Writable(L".", "the working folder", "the run keeps its measurements there");
         const DWORD attributes = GetFileAttributesW(L"log");
-        if (attributes == INVALID_FILE_ATTRIBUTES) return; // made by the run, in the working folder
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return; // made by the run, in the working folder
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            Problem("log", "is a file, not a folder; the run writes its log files into the folder log/");
+            Problem("log",
+                    "is a file, not a folder; the run writes its log files into the folder log/");
             return;
         }
         if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -244,6 +278,9 @@ private:
 
 } // namespace
 
-std::vector<std::string> CheckBeforePrinting(const RunOptions& options) { return Checks(options).Run(); }
+std::vector<std::string> CheckBeforePrinting(const RunOptions& options)
+{
+    return Checks(options).Run();
+}
 
 } // namespace Calibrate

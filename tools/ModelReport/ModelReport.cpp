@@ -24,18 +24,19 @@ constexpr std::size_t RecordSize = std::tuple_size_v<Tarvo7CidCalculator::Record
 
 } // namespace
 
-ModelResult Calculate(
-    std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchInfo>& patches,
-    const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets& sheets,
-    std::pair<int, int> fid)
+ModelResult
+Calculate(std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchInfo>& patches,
+          const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets& sheets,
+          std::pair<int, int> fid)
 {
     using namespace Tarvo7CalibrationNativeLib;
     const auto levels = Tarvo7ReflectionRateData::EstimateReflectionRate(
         patches, sheets, Tarvo7WeightTable().Weight(), fid,
         Tarvo7ReflectionEstimateCoeff().ArrangedCoeff());
-    const Tarvo7CidCalculator calculator(CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels),
-                                         Tarvo7BaseReflectionRateData().ReflectionRates(),
-                                         Tarvo7CidCalcRange(), Tarvo7ToneJumpTable());
+    const Tarvo7CidCalculator calculator(
+        CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels),
+        Tarvo7BaseReflectionRateData().ReflectionRates(), Tarvo7CidCalcRange(),
+        Tarvo7ToneJumpTable());
     return {calculator.GetCID(), calculator.GetHeadCorrection()};
 }
 
@@ -58,8 +59,8 @@ const char* RefusalMeaning(const std::string& function)
 std::string RefusalDetails(const YenoCommonNative::Exception& refusal)
 {
     return "  refused by " + refusal.Function() + ", line " + std::to_string(refusal.Line()) +
-           " (code " + std::to_string(static_cast<int>(refusal.Code())) + ")\n  meaning: " +
-           RefusalMeaning(refusal.Function()) + ".\n";
+           " (code " + std::to_string(static_cast<int>(refusal.Code())) +
+           ")\n  meaning: " + RefusalMeaning(refusal.Function()) + ".\n";
 }
 
 const char* const CidKey =
@@ -94,7 +95,8 @@ void PrintHeadCorrection(std::FILE* out, const std::vector<std::uint8_t>& table)
     for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
         for (int nozzle : Tarvo7CidCalculator::PrinterNozzleOrder) {
             for (int s = 0; s < Dimensions::SlotCount; ++s) {
-                if (at + RecordSize > table.size()) return;
+                if (at + RecordSize > table.size())
+                    return;
                 std::fprintf(out, "head %d nozzle %2d slot %d: ", head, nozzle, s);
                 for (std::size_t k = 0; k < RecordSize; ++k)
                     std::fprintf(out, "%02X", table[at++]);
@@ -117,7 +119,8 @@ std::string HeadCorrectionSummary(const std::vector<std::uint8_t>& table)
                 const std::size_t at =
                     RecordSize * static_cast<std::size_t>(head * Dimensions::RowsPerHead +
                                                           j * Dimensions::SlotCount + s);
-                if (at + RecordSize > table.size()) continue;
+                if (at + RecordSize > table.size())
+                    continue;
                 const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
                 if (std::any_of(begin, begin + RecordSize, [](std::uint8_t b) { return b != 0; })) {
                     ++changing[s];
@@ -132,7 +135,8 @@ std::string HeadCorrectionSummary(const std::vector<std::uint8_t>& table)
         }
         text += std::to_string(total) + " records change its tones; nozzles of slot 0-3, 5:";
         for (int s = 0; s < Dimensions::SlotCount; ++s) {
-            if (s != UncomputedSlot) text += " " + std::to_string(changing[s]);
+            if (s != UncomputedSlot)
+                text += " " + std::to_string(changing[s]);
         }
         text += " of " + std::to_string(Dimensions::NozzleCount);
         text += "\n";

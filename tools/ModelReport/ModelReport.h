@@ -25,9 +25,10 @@ struct ModelResult
 // The model's calculation as the colour-ID writing runs it, from the
 // measured patches, the two sheets' spectra and the FID pair, with the
 // model's built-in tables. A refusal leaves as the model's exception.
-ModelResult Calculate(std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchInfo>& patches,
-                      const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets& sheets,
-                      std::pair<int, int> fid);
+ModelResult
+Calculate(std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchInfo>& patches,
+          const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets& sheets,
+          std::pair<int, int> fid);
 
 // What a refusal of the step in `function` means for the printer, in one
 // sentence without its full stop.

@@ -53,15 +53,22 @@ struct Outcome
     std::string err;
 };
 
-// Runs the program in `folder` with `arguments` (each quoted as given).
-Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
+// The shell command that runs the program in `folder` with `arguments`
+// (each quoted as given) and an empty USB tree, the shell replaced by it.
+std::string ToolCommand(const fs::path& folder, const std::vector<std::string>& arguments)
 {
     const fs::path empty = folder / "no-devices";
     fs::create_directories(empty);
-    std::string command = "cd '" + folder.string() + "' && env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
+    std::string command = "cd '" + folder.string() + "' && exec env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
                           "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
     for (const auto& argument : arguments) command += " '" + argument + "'";
-    command += " > stdout.txt 2> stderr.txt < /dev/null";
+    return command;
+}
+
+// Runs the program in `folder` with `arguments`.
+Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    const std::string command = ToolCommand(folder, arguments) + " > stdout.txt 2> stderr.txt < /dev/null";
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -597,12 +604,7 @@ class RunningTool
 public:
     RunningTool(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder)
     {
-        const fs::path empty = folder / "no-devices";
-        fs::create_directories(empty);
-        std::string command = "cd '" + folder.string() + "' && exec env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
-                              "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
-        for (const auto& argument : arguments) command += " '" + argument + "'";
-        command += " 2> stderr.txt < /dev/null";
+        const std::string command = ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
         int ends[2];
         if (pipe(ends) != 0) throw std::runtime_error("no pipe");
         posix_spawn_file_actions_t actions;
@@ -709,7 +711,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalibrateInterruptTest,
     ::testing::Values(
         Interruption{"WhilePrinting", "nozzle check: printing... ",
-                     "^yeno-calibrate: interrupted during (the nozzle check|printing chart sheet [12]); nothing was "
+                     "^yeno-calibrate: interrupted (during|after) (the nozzle check|printing chart sheet [12]); nothing was "
                      "written to the printer's flash; printed: the nozzle check(, chart sheet 1)?(, chart sheet 2)?\\.\n"},
         Interruption{"WhileScanning", "page 0 (sheet 1",
                      "^yeno-calibrate: interrupted during the scan \\(page [0-3], strip [0-9]+\\); nothing was written "
