@@ -30,8 +30,8 @@
 #include "Preflight.h"
 #include "System/Exception.h"
 #include "System/Windows/Application.h"
-#include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7FID.h"
+#include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7DRIMCLI/Tarvo7DRIMManagerCLI.h"
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
@@ -85,13 +85,15 @@ void Say(const char* format, ...)
     va_end(again);
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    if (!text.empty()) lineOpen = text.back() != '\n';
+    if (!text.empty())
+        lineOpen = text.back() != '\n';
 }
 
 // Ends a progress line that a failure or a Ctrl-C cuts short.
 void EndLine()
 {
-    if (lineOpen) Say("\n");
+    if (lineOpen)
+        Say("\n");
 }
 
 std::string Absolute(const std::filesystem::path& file)
@@ -107,7 +109,8 @@ std::vector<std::filesystem::path> CaptureFiles()
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator(".", failed)) {
         const std::string name = entry.path().filename().string();
-        if (name.find("_ReceiveCommand") != std::string::npos && name.ends_with(".bin")) found.push_back(entry.path());
+        if (name.find("_ReceiveCommand") != std::string::npos && name.ends_with(".bin"))
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -134,7 +137,8 @@ struct RunInterrupted
 // The chart entries that carry a measured patch, as the colour-ID writing
 // takes them: the chart without the paper strips at the start of pages 1
 // and 3.
-constexpr std::pair<std::size_t, std::size_t> MeasuredChartRanges[] = {{0, 288}, {312, 456}, {456, 744}, {768, 912}};
+constexpr std::pair<std::size_t, std::size_t> MeasuredChartRanges[] = {
+    {0, 288}, {312, 456}, {456, 744}, {768, 912}};
 
 class Run
 {
@@ -190,7 +194,13 @@ private:
     Pass pass_ = Pass::Idle;
     // Read by the offline watchdog.
     std::atomic<bool> scanning_{false};
-    enum class State { Running, Calibrated, Failed, Interrupted } state_ = State::Running;
+    enum class State
+    {
+        Running,
+        Calibrated,
+        Failed,
+        Interrupted
+    } state_ = State::Running;
     const char* doing_ = "starting";
 
     // The run's UTC time, which names the measurements it keeps.
@@ -241,13 +251,17 @@ void Run::Fail(const std::string& message)
 // under way ends, and the message says what the printer got.
 void Run::OnInterrupt(const char* after)
 {
-    if (state_ != State::Running) return;
+    if (state_ != State::Running)
+        return;
     EndLine();
     std::string step = after ? std::string("after ") + after : std::string("during ") + doing_;
-    if (scanning_) step = "during the scan (page " + std::to_string(pageIndex_) + ", strip " + std::to_string(strip_ + 1) + ")";
-    std::fprintf(stderr, "yeno-calibrate: interrupted %s; nothing was written to the printer's flash%s%s.\n",
-                 step.c_str(), printed_.empty() ? " and nothing was printed" : "; printed: ",
-                 Joined(printed_, ", ").c_str());
+    if (scanning_)
+        step = "during the scan (page " + std::to_string(pageIndex_) + ", strip " +
+               std::to_string(strip_ + 1) + ")";
+    std::fprintf(
+        stderr, "yeno-calibrate: interrupted %s; nothing was written to the printer's flash%s%s.\n",
+        step.c_str(), printed_.empty() ? " and nothing was printed" : "; printed: ",
+        Joined(printed_, ", ").c_str());
     KeepTakenStrips();
     state_ = State::Interrupted;
     application_->Shutdown();
@@ -255,7 +269,8 @@ void Run::OnInterrupt(const char* after)
 
 void Run::CheckInterrupt(const char* after) const
 {
-    if (interrupt_ && interrupt_->Interrupted()) throw RunInterrupted{after};
+    if (interrupt_ && interrupt_->Interrupted())
+        throw RunInterrupted{after};
 }
 
 bool Run::CheckBeforePrinting()
@@ -263,7 +278,8 @@ bool Run::CheckBeforePrinting()
     const auto problems = Calibrate::CheckBeforePrinting(options_);
     if (!problems.empty()) {
         std::fprintf(stderr, "yeno-calibrate: the run can not start; nothing was printed:\n");
-        for (const auto& problem : problems) std::fprintf(stderr, "  %s\n", problem.c_str());
+        for (const auto& problem : problems)
+            std::fprintf(stderr, "  %s\n", problem.c_str());
         return false;
     }
     Say("checked before printing: settings.ini, the regulation file, the print files, %s,\n"
@@ -289,7 +305,8 @@ int Run::Execute()
     time_ = YenoPlatform::NativePath(
         YenoCommonNative::DateTime(YenoCommonNative::DateTime::DateTimeKind::Utc).ToString());
     try {
-        if (!CheckBeforePrinting()) return 1;
+        if (!CheckBeforePrinting())
+            return 1;
         capturesBefore_ = CaptureFiles();
         application_ = gcnew<System::Windows::Application>();
         window_ = gcnew<System::Windows::Window>();
@@ -328,7 +345,8 @@ int Run::Execute()
         state_ = State::Failed;
     }
     Dispose();
-    if (state_ == State::Interrupted) return 130;
+    if (state_ == State::Interrupted)
+        return 130;
     return state_ == State::Calibrated ? 0 : 1;
 }
 
@@ -484,11 +502,13 @@ void Run::KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips)
     auto& lab = measured_.lab[static_cast<std::size_t>(page)];
     auto& spectrum = measured_.spectrum[static_cast<std::size_t>(page)];
     for (const auto& strip : *strips) {
-        if (!strip) continue;
+        if (!strip)
+            continue;
         for (int r = 0; r < strip->lab->GetLength(0); ++r) {
             lab.push_back({(*strip->lab)(r, 0), (*strip->lab)(r, 1), (*strip->lab)(r, 2)});
             std::array<float, 36> values{};
-            for (int k = 0; k < 36; ++k) values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
+            for (int k = 0; k < 36; ++k)
+                values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
             spectrum.push_back(values);
         }
     }
@@ -502,8 +522,8 @@ void Run::KeepMeasurements()
     try {
         saved_ = SaveMeasurements(measured_, time_, options_.serial);
         const std::string stem = saved_.front().substr(0, saved_.front().rfind("_Lab0.txt"));
-        Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n", stem.c_str(),
-            stem.c_str());
+        Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n",
+            stem.c_str(), stem.c_str());
     } catch (const std::exception& e) {
         // The colour ID is still worth writing: its logs keep the pages too.
         Say("measurements: NOT kept (%s); the colour ID's log files will hold them\n", e.what());
@@ -513,11 +533,14 @@ void Run::KeepMeasurements()
 // A run that stops while the chart is scanned keeps the strips taken so far.
 void Run::KeepTakenStrips()
 {
-    if (!scanning_) return;
-    if (page_) KeepPage(pageIndex_, page_);
+    if (!scanning_)
+        return;
+    if (page_)
+        KeepPage(pageIndex_, page_);
     page_ = nullptr;
     scanning_ = false;
-    if (measured_.Empty()) return;
+    if (measured_.Empty())
+        return;
     try {
         saved_ = SaveMeasurements(measured_, time_, options_.serial);
         std::fprintf(stderr, "%s", SavedMeasurementsText().c_str());
@@ -528,9 +551,11 @@ void Run::KeepTakenStrips()
 
 std::string Run::SavedMeasurementsText() const
 {
-    if (saved_.empty()) return {};
+    if (saved_.empty())
+        return {};
     std::string text = "  the measurements are kept in:\n";
-    for (const auto& name : saved_) text += "    " + Absolute(name) + "\n";
+    for (const auto& name : saved_)
+        text += "    " + Absolute(name) + "\n";
     return text;
 }
 
@@ -563,9 +588,12 @@ void Run::Finish()
     // A Ctrl-C while the colour ID was written waited for the writing, so
     // that the printer's flash is whole.
     if (interrupt_ && interrupt_->Interrupted()) {
-        std::fprintf(stderr, "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
-                             "the colour ID and the head correction were written to the printer and verified.\n");
-        if (!cidLog.empty()) ReportFiles(fs::absolute(cidLog));
+        std::fprintf(
+            stderr,
+            "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
+            "the colour ID and the head correction were written to the printer and verified.\n");
+        if (!cidLog.empty())
+            ReportFiles(fs::absolute(cidLog));
         state_ = State::Interrupted;
         application_->Shutdown();
         return;
@@ -586,16 +614,19 @@ void Run::RefuseColourId(const std::string& message)
     std::string details;
     try {
         RecomputeColourId();
-        details = "  meaning: the model computes a colour ID from these measurements, so the printer's side of the\n"
-                  "  writing refused it: the printer may hold its own colour ID or a partly written one; calibrate\n"
+        details = "  meaning: the model computes a colour ID from these measurements, so the "
+                  "printer's side of the\n"
+                  "  writing refused it: the printer may hold its own colour ID or a partly "
+                  "written one; calibrate\n"
                   "  again before printing.\n";
     } catch (const YenoCommonNative::Exception& refusal) {
-        details = ModelReport::RefusalDetails(refusal) + "  nothing was written to the printer's flash.\n";
+        details = ModelReport::RefusalDetails(refusal) +
+                  "  nothing was written to the printer's flash.\n";
     } catch (const std::exception& unknown) {
         details = std::string("  (where it was refused can not be told: ") + unknown.what() + ")\n";
     }
-    std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n%s%s", doing_, message.c_str(), details.c_str(),
-                 SavedMeasurementsText().c_str());
+    std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n%s%s", doing_, message.c_str(),
+                 details.c_str(), SavedMeasurementsText().c_str());
     state_ = State::Failed;
     application_->Shutdown();
 }
@@ -603,10 +634,12 @@ void Run::RefuseColourId(const std::string& message)
 ModelReport::ModelResult Run::RecomputeColourId() const
 {
     using namespace Tarvo7DRIMNative;
-    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(), Tarvo7ArrangeTable().Values());
+    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
+                                                        Tarvo7ArrangeTable().Values());
     std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
     for (const auto& [begin, end] : MeasuredChartRanges) {
-        if (chart.size() < end) throw std::runtime_error("the chart has fewer entries than its pages");
+        if (chart.size() < end)
+            throw std::runtime_error("the chart has fewer entries than its pages");
         measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
                         chart.begin() + static_cast<std::ptrdiff_t>(end));
     }
@@ -620,7 +653,8 @@ ModelReport::ModelResult Run::RecomputeColourId() const
     std::shared_ptr<YenoCommunication::FACommand> command;
     if (YenoCommonNative::IniFile(L"settings.ini").Read<int>(L"ACCESS", L"printer_access") != 0) {
         auto* usb = static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer());
-        command = std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(usb->CreatePrinter(false));
+        command =
+            std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(usb->CreatePrinter(false));
     }
     const Tarvo7CalibrationNativeLib::Tarvo7FID fid(command);
     return ModelReport::Calculate(patches, sheets, {fid.f1m_, fid.f2m_});
@@ -640,7 +674,8 @@ void Run::Report(const std::filesystem::path& cidLog) const
         }
     }
     int limited = 0;
-    for (int i = 0; i < CidSize; ++i) limited += written[static_cast<std::size_t>(i)] != computed[static_cast<std::size_t>(i)];
+    for (int i = 0; i < CidSize; ++i)
+        limited += written[static_cast<std::size_t>(i)] != computed[static_cast<std::size_t>(i)];
     Say("colour ID: 216 values, before the regulation limits (computed) and after them (written\n"
         "to the printer). %s"
         "The limits hold rows 0-59 within the regulation file's tables around the printer's own\n"
@@ -668,7 +703,8 @@ void Run::ReportFiles(const std::filesystem::path& cidLog) const
 {
     namespace fs = std::filesystem;
     const std::string name = cidLog.filename().string();
-    const fs::path stem = cidLog.parent_path() / name.substr(0, name.size() - std::string("cid.txt").size());
+    const fs::path stem =
+        cidLog.parent_path() / name.substr(0, name.size() - std::string("cid.txt").size());
     const auto logFile = [&](const char* kind) { return fs::path(stem.string() + kind + ".txt"); };
 
     // The head correction's log: 144 lines of 65 signed bytes, each followed by ",".
@@ -688,21 +724,25 @@ void Run::ReportFiles(const std::filesystem::path& cidLog) const
     }
 
     Say("log files:\n");
-    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2", "Lab3", "Spectrum0",
-                             "Spectrum1", "Spectrum2", "Spectrum3"}) {
+    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2",
+                             "Lab3", "Spectrum0", "Spectrum1", "Spectrum2", "Spectrum3"}) {
         const fs::path file = logFile(kind);
-        Say("  %s%s\n", file.string().c_str(), fs::exists(file) ? "" : "  (missing: log/ did not take it)");
+        Say("  %s%s\n", file.string().c_str(),
+            fs::exists(file) ? "" : "  (missing: log/ did not take it)");
     }
     if (!saved_.empty()) {
         Say("measurements kept in the working folder before the writing:\n");
-        for (const auto& kept : saved_) Say("  %s\n", Absolute(kept).c_str());
+        for (const auto& kept : saved_)
+            Say("  %s\n", Absolute(kept).c_str());
     }
-    if (!options_.offline) return;
+    if (!options_.offline)
+        return;
     // What the simulated printer received in this run, one capture file per
     // operation's second: the prints, then the colour ID's writing.
     std::vector<fs::path> captures;
     for (const auto& capture : CaptureFiles()) {
-        if (std::find(capturesBefore_.begin(), capturesBefore_.end(), capture) == capturesBefore_.end())
+        if (std::find(capturesBefore_.begin(), capturesBefore_.end(), capture) ==
+            capturesBefore_.end())
             captures.push_back(capture);
     }
     std::error_code unknown;

@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "CalibrationNativeLib/ReflectionRateData.h"
+#include "ModelReport/ModelReport.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
-#include "TestData/ResponseArguments.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "ModelReport/ModelReport.h"
 #include "TestData/ModelChart.h"
+#include "TestData/ResponseArguments.h"
 #include "YenoCommonNative/Exception.h"
 
 namespace {
@@ -99,8 +99,10 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 
 void PrintCid(const std::vector<std::uint8_t>& cid)
 {
-    std::printf("Colour ID: %zu values, one per measured row.\n%s", cid.size(), ModelReport::CidKey);
-    std::printf("                          nozzle  0   1   2   3   4   5   6   7   8   9  10  11\n");
+    std::printf("Colour ID: %zu values, one per measured row.\n%s", cid.size(),
+                ModelReport::CidKey);
+    std::printf(
+        "                          nozzle  0   1   2   3   4   5   6   7   8   9  10  11\n");
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
         for (int s = 0; s < Dimensions::SlotCount; ++s) {
             const int first = Dimensions::RowOfSlot(head, s, 0);
@@ -135,12 +137,13 @@ int main(int argc, char** argv)
         const auto weights = Tarvo7WeightTable().Weight();
         const auto chart = TestData::ChartPrinter(weights, response).Measure();
         auto patches = ModelTest::ChartPatches();
-        const auto result =
-            ModelReport::Calculate(patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)}, options.fid);
+        const auto result = ModelReport::Calculate(
+            patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)}, options.fid);
         PrintCid(result.cid);
         ModelReport::PrintHeadCorrection(stdout, result.headCorrection);
     } catch (const YenoCommonNative::Exception& e) {
-        std::fprintf(stderr, "model calibration failed: %s\n%s", e.what(), ModelReport::RefusalDetails(e).c_str());
+        std::fprintf(stderr, "model calibration failed: %s\n%s", e.what(),
+                     ModelReport::RefusalDetails(e).c_str());
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "model calibration failed: %s\n", e.what());
