@@ -27,7 +27,8 @@ namespace {
 constexpr const char* Usage =
     "usage: yeno-calibrate [--offline DIR [--head H=FACTOR[,H=FACTOR]...]... [--fid F1M,F2M]\n"
     "                      [--misread PAGE:STRIP]]\n"
-    "                      [--serial TEXT] [--printer NAME]... [--help]\n";
+    "                      [--instrument i1pro2|i1pro3] [--serial TEXT] [--printer NAME]...\n"
+    "                      [--help] [--version]\n";
 
 constexpr const char* Help =
     "Calibrates the printer's colours: selects the printer, prints the nozzle check\n"
@@ -38,8 +39,8 @@ constexpr const char* Help =
     "reports the colour ID before and after the limits and where the logs are.\n"
     "\n"
     "Without --offline it runs in the current folder with its settings.ini, against\n"
-    "the printer on USB and the i1Pro 2 through the vendor's library, and waits for\n"
-    "the instrument's button: each strip takes a press, then its two passes.\n"
+    "the printer on USB and the instrument through the vendor's library, and waits\n"
+    "for the instrument's button: each strip takes a press, then its two passes.\n"
     "\n"
     "  --offline DIR   makes DIR (created when missing) a working folder for a run\n"
     "                  without hardware and runs there: settings.ini for the\n"
@@ -60,15 +61,29 @@ constexpr const char* Help =
     "  --misread P:S   offline: the instrument misreads strip S of page P (numbered\n"
     "                  as the progress shows them) once, so the strip check refuses\n"
     "                  it and the strip is scanned again.\n"
+    "  --instrument K  the instrument's kind: i1pro2 (default), the i1Pro 2 through\n"
+    "                  resource/Pro2SDK/i1Pro.so, or i1pro3, the i1Pro 3 through\n"
+    "                  resource/Pro3SDK/i1Pro3.so; offline, the simulated instrument\n"
+    "                  of that kind replays the data files.\n"
     "  --serial TEXT   the serial number that names the run's log files: letters,\n"
     "                  digits, '.', '-' and '_' (default OFFLINE offline; needed\n"
     "                  against a real printer).\n"
     "  --printer NAME  a fragment of the product name of the printers to calibrate;\n"
     "                  several in priority order (default Tarvo7).\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
+    "\n"
+    "Before it prints, the run checks settings.ini and its keys, the regulation file,\n"
+    "both print-file folders, the instrument's library and that the working folder\n"
+    "and log/ take new files; it names every problem and prints nothing. When the\n"
+    "last strip is taken, the measurements are kept in the working folder as\n"
+    "TIME_SERIAL_Lab0-3.txt and TIME_SERIAL_Spectrum0-3.txt (never replacing a\n"
+    "file), so a refused colour ID does not cost the scan. Ctrl-C stops the run\n"
+    "between two steps (the colour ID's writing is let finish) and says what the\n"
+    "printer got.\n"
     "\n"
     "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
-    "argument.\n";
+    "argument, 130 stopped by Ctrl-C.\n";
 
 // The longest pause of the simulated printer in an offline run.
 constexpr DWORD OfflinePause = 10;
@@ -94,20 +109,26 @@ struct Options
     bool printerGiven = false;
     Calibrate::RunOptions run;
     bool help = false;
+    bool version = false;
 };
 
 // Fills `options`; returns the message for the first bad argument, or empty.
 std::string ParseArguments(int argc, char** argv, Options& options)
 {
     bool fidGiven = false;
+    bool instrumentGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
             continue;
         }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
         if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
-            option != "--printer" && option != "--misread") {
+            option != "--printer" && option != "--misread" && option != "--instrument") {
             return "unknown option '" + option + "'";
         }
         if (i + 1 >= argc) return option + " needs a value";
@@ -136,6 +157,13 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             if (options.printer.misread) return "--misread is given twice";
             options.printer.misread = std::make_pair(*page, *strip - 1);
             options.printerGiven = true;
+        } else if (option == "--instrument") {
+            if (instrumentGiven) return "--instrument is given twice";
+            if (value != "i1pro2" && value != "i1pro3")
+                return "--instrument '" + value + "': i1pro2 or i1pro3";
+            options.run.instrument = value == "i1pro2" ? 0 : 1;
+            options.printer.i1Pro3 = options.run.instrument != 0;
+            instrumentGiven = true;
         } else if (option == "--serial") {
             if (!IsSerialText(value))
                 return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
@@ -147,7 +175,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
         }
     }
     if (options.printerGiven && !options.offline) return "--head, --fid and --misread describe the simulated printer of --offline";
-    if (!options.offline && options.run.serial.empty() && !options.help)
+    if (!options.offline && options.run.serial.empty() && !options.help && !options.version)
         return "--serial is needed against a real printer: it names the run's log files";
     return {};
 }
@@ -160,6 +188,10 @@ int main(int argc, char** argv)
     if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty()) return BadArgument(bad);
     if (options.help) {
         std::printf("%s\n%s", Usage, Help);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("yeno-calibrate %s\n", YENO_VERSION);
         return 0;
     }
     if (options.run.printers.empty()) options.run.printers.push_back("Tarvo7");
@@ -186,9 +218,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, OfflinePause)));
         });
         std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
-                    "simulated instrument; the program presses the instrument's button, and the\n"
+                    "simulated %s; the program presses the instrument's button, and the\n"
                     "printer's pauses are shortened to %u ms.\n",
-                    folder.string().c_str(), Calibrate::SimulatedProductName, static_cast<unsigned>(OfflinePause));
+                    folder.string().c_str(), Calibrate::SimulatedProductName,
+                    options.run.instrument == 0 ? "i1Pro 2" : "i1Pro 3", static_cast<unsigned>(OfflinePause));
         if (std::find(options.run.printers.begin(), options.run.printers.end(), "Tarvo7") ==
             options.run.printers.end()) {
             options.run.printers.push_back("Tarvo7");

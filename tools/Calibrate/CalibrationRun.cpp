@@ -7,6 +7,7 @@
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -16,19 +17,35 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "CalibrationNativeLib/Tarvo7FACommand.h"
+#include "InterruptWatch.h"
+#include "Measurements.h"
+#include "ModelReport/ModelReport.h"
+#include "Preflight.h"
 #include "System/Exception.h"
 #include "System/Windows/Application.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7FID.h"
 #include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7DRIMCLI/Tarvo7DRIMManagerCLI.h"
+#include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
+#include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
+#include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
+#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 #include "YenoCommonCLI/USBManagerCLI.h"
 #include "YenoCommonCLI/USBMonitorCLI.h"
+#include "YenoCommonNative/DateTime.h"
+#include "YenoCommonNative/Exception.h"
+#include "YenoCommonNative/IniFile.h"
+#include "YenoCommunication/USBManager.h"
 #include "YenoPlatform/KeyState.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Input.h"
 
 namespace Calibrate {
@@ -51,13 +68,51 @@ constexpr int CidSize = 216;
 // gives up; a person at a real instrument takes as long as they need.
 constexpr auto OfflineInstrumentWait = std::chrono::seconds(30);
 
+// Whether the last progress text left its line open. Progress is said on
+// the user-interface thread only.
+bool lineOpen = false;
+
 void Say(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+    if (!text.empty())
+        lineOpen = text.back() != '\n';
+}
+
+// Ends a progress line that a failure or a Ctrl-C cuts short.
+void EndLine()
+{
+    if (lineOpen)
+        Say("\n");
+}
+
+std::string Absolute(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    return std::filesystem::absolute(file, ignored).lexically_normal().string();
+}
+
+// The capture files of the simulated printer in the working folder.
+std::vector<std::filesystem::path> CaptureFiles()
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(".", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("_ReceiveCommand") != std::string::npos && name.ends_with(".bin"))
+            found.push_back(entry.path());
+    }
+    return found;
 }
 
 std::string Joined(const std::vector<std::string>& items, const char* separator)
@@ -72,6 +127,18 @@ struct RunFailure : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
+
+// A Ctrl-C seen between two steps, after the one named.
+struct RunInterrupted
+{
+    const char* after;
+};
+
+// The chart entries that carry a measured patch, as the colour-ID writing
+// takes them: the chart without the paper strips at the start of pages 1
+// and 3.
+constexpr std::pair<std::size_t, std::size_t> MeasuredChartRanges[] = {
+    {0, 288}, {312, 456}, {456, 744}, {768, 912}};
 
 class Run
 {
@@ -99,7 +166,17 @@ private:
     void NextStrip();
     void Press();
     void Finish();
+    bool CheckBeforePrinting();
+    void CheckInterrupt(const char* after) const;
+    void OnInterrupt(const char* after = nullptr);
+    void KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips);
+    void KeepMeasurements();
+    void KeepTakenStrips();
+    std::string SavedMeasurementsText() const;
+    void RefuseColourId(const std::string& message);
+    ModelReport::ModelResult RecomputeColourId() const;
     void Report(const std::filesystem::path& cidLog) const;
+    void ReportFiles(const std::filesystem::path& cidLog) const;
     void Watch();
     void Dispose();
 
@@ -117,8 +194,25 @@ private:
     Pass pass_ = Pass::Idle;
     // Read by the offline watchdog.
     std::atomic<bool> scanning_{false};
-    enum class State { Running, Calibrated, Failed } state_ = State::Running;
+    enum class State
+    {
+        Running,
+        Calibrated,
+        Failed,
+        Interrupted
+    } state_ = State::Running;
     const char* doing_ = "starting";
+
+    // The run's UTC time, which names the measurements it keeps.
+    std::string time_;
+    // The strips of the pages handed over, and the files that keep them.
+    Measurements measured_;
+    std::vector<std::string> saved_;
+    // What went to the printer so far.
+    std::vector<std::string> printed_;
+    // Capture files of the simulated printer that were there before the run.
+    std::vector<std::filesystem::path> capturesBefore_;
+    std::unique_ptr<InterruptWatch> interrupt_;
 
     // The offline watchdog: instrument events count as progress.
     std::thread watchdog_;
@@ -134,6 +228,8 @@ void Run::Step(const char* doing, const std::function<void()>& work)
     doing_ = doing;
     try {
         work();
+    } catch (const RunInterrupted& interrupted) {
+        OnInterrupt(interrupted.after);
     } catch (const std::exception& e) {
         Fail(e.what());
     } catch (...) {
@@ -144,10 +240,54 @@ void Run::Step(const char* doing, const std::function<void()>& work)
 void Run::Fail(const std::string& message)
 {
     if (state_ != State::Running) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "\nyeno-calibrate: %s failed: %s\n", doing_, message.c_str());
+    EndLine();
+    std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n", doing_, message.c_str());
+    KeepTakenStrips();
     state_ = State::Failed;
     application_->Shutdown();
+}
+
+// Where the run stands when the person at the keyboard stops it: the line
+// under way ends, and the message says what the printer got.
+void Run::OnInterrupt(const char* after)
+{
+    if (state_ != State::Running)
+        return;
+    EndLine();
+    std::string step = after ? std::string("after ") + after : std::string("during ") + doing_;
+    if (scanning_)
+        step = "during the scan (page " + std::to_string(pageIndex_) + ", strip " +
+               std::to_string(strip_ + 1) + ")";
+    std::fprintf(
+        stderr, "yeno-calibrate: interrupted %s; nothing was written to the printer's flash%s%s.\n",
+        step.c_str(), printed_.empty() ? " and nothing was printed" : "; printed: ",
+        Joined(printed_, ", ").c_str());
+    KeepTakenStrips();
+    state_ = State::Interrupted;
+    application_->Shutdown();
+}
+
+void Run::CheckInterrupt(const char* after) const
+{
+    if (interrupt_ && interrupt_->Interrupted())
+        throw RunInterrupted{after};
+}
+
+bool Run::CheckBeforePrinting()
+{
+    const auto problems = Calibrate::CheckBeforePrinting(options_);
+    if (!problems.empty()) {
+        std::fprintf(stderr, "yeno-calibrate: the run can not start; nothing was printed:\n");
+        for (const auto& problem : problems)
+            std::fprintf(stderr, "  %s\n", problem.c_str());
+        return false;
+    }
+    Say("checked before printing: settings.ini, the regulation file, the print files, %s,\n"
+        "  the working folder and log/\n",
+        options_.offline           ? "the simulated instrument's settings"
+        : options_.instrument == 0 ? "resource/Pro2SDK/i1Pro.so"
+                                   : "resource/Pro3SDK/i1Pro3.so");
+    return true;
 }
 
 void Run::Post(std::function<void()> work)
@@ -162,9 +302,18 @@ void Run::Post(std::function<void()> work)
 
 int Run::Execute()
 {
+    time_ = YenoPlatform::NativePath(
+        YenoCommonNative::DateTime(YenoCommonNative::DateTime::DateTimeKind::Utc).ToString());
     try {
+        if (!CheckBeforePrinting())
+            return 1;
+        capturesBefore_ = CaptureFiles();
         application_ = gcnew<System::Windows::Application>();
         window_ = gcnew<System::Windows::Window>();
+        // A Ctrl-C is looked at on the user-interface thread, between two
+        // pieces of the run.
+        interrupt_ = std::make_unique<InterruptWatch>(
+            [this] { window_->Dispatcher()->BeginInvoke([this] { OnInterrupt(); }); });
         // The printer monitor needs the main window before the loop runs.
         application_->MainWindow = window_;
         auto names = gcnew<System::Collections::Generic::List<String>>();
@@ -191,10 +340,13 @@ int Run::Execute()
         doing_ = "selecting the printer";
         application_->Run(window_);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "\nyeno-calibrate: %s failed: %s\n", doing_, e.what());
+        EndLine();
+        std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n", doing_, e.what());
         state_ = State::Failed;
     }
     Dispose();
+    if (state_ == State::Interrupted)
+        return 130;
     return state_ == State::Calibrated ? 0 : 1;
 }
 
@@ -208,24 +360,30 @@ void Run::OnLoaded()
     Say("printer: %s\n", name.ToUtf8().c_str());
     manager_ = gcnew<Tarvo7DRIMManagerCLI>(usb_, eyeOne_);
 
+    CheckInterrupt("selecting the printer");
     doing_ = "the nozzle check";
     Say("nozzle check: printing... ");
     manager_->PrintNozzleCheckPattern();
     Say("printed\n");
+    printed_.push_back("the nozzle check");
+    CheckInterrupt("the nozzle check");
     for (int chart = 0; chart < 2; ++chart) {
         doing_ = chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2";
         Say("chart sheet %d: printing... ", chart + 1);
         manager_->PrintCalibrationChart(chart);
         Say("printed\n");
+        printed_.push_back(chart == 0 ? "chart sheet 1" : "chart sheet 2");
+        CheckInterrupt(chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2");
     }
 
     doing_ = "calibrating the instrument";
     Say(options_.offline ? "instrument: calibrating... "
                          : "instrument: calibrating (the instrument on its calibration tile)... ");
-    eyeOne_->EyeOneCalibrate(0);
+    eyeOne_->EyeOneCalibrate(options_.instrument);
     if (!eyeOne_->IsConnected()) throw RunFailure("no instrument is connected");
     if (!eyeOne_->IsCalibrated()) throw RunFailure("the instrument did not calibrate");
     Say("calibrated\n");
+    CheckInterrupt("calibrating the instrument");
 
     for (int page = 0; page < 4; ++page) checks_[static_cast<std::size_t>(page)] = gcnew<Tarvo7CheckScanDataCLI>(page);
     scanning_ = true;
@@ -326,14 +484,79 @@ void Run::NextStrip()
         return;
     }
     doing_ = "handing over the page";
-    manager_->SetScanData(page_);
+    KeepPage(pageIndex_, page_);
+    const auto page = page_;
     page_ = nullptr;
+    manager_->SetScanData(page);
     if (++pageIndex_ < 4) {
         StartPage();
         return;
     }
     scanning_ = false;
+    KeepMeasurements();
     Finish();
+}
+
+void Run::KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips)
+{
+    auto& lab = measured_.lab[static_cast<std::size_t>(page)];
+    auto& spectrum = measured_.spectrum[static_cast<std::size_t>(page)];
+    for (const auto& strip : *strips) {
+        if (!strip)
+            continue;
+        for (int r = 0; r < strip->lab->GetLength(0); ++r) {
+            lab.push_back({(*strip->lab)(r, 0), (*strip->lab)(r, 1), (*strip->lab)(r, 2)});
+            std::array<float, 36> values{};
+            for (int k = 0; k < 36; ++k)
+                values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
+            spectrum.push_back(values);
+        }
+    }
+}
+
+// The whole chart goes to files before anything can refuse it, so that a
+// refused or failed writing does not cost the person the scan.
+void Run::KeepMeasurements()
+{
+    doing_ = "keeping the measurements";
+    try {
+        saved_ = SaveMeasurements(measured_, time_, options_.serial);
+        const std::string stem = saved_.front().substr(0, saved_.front().rfind("_Lab0.txt"));
+        Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n",
+            stem.c_str(), stem.c_str());
+    } catch (const std::exception& e) {
+        // The colour ID is still worth writing: its logs keep the pages too.
+        Say("measurements: NOT kept (%s); the colour ID's log files will hold them\n", e.what());
+    }
+}
+
+// A run that stops while the chart is scanned keeps the strips taken so far.
+void Run::KeepTakenStrips()
+{
+    if (!scanning_)
+        return;
+    if (page_)
+        KeepPage(pageIndex_, page_);
+    page_ = nullptr;
+    scanning_ = false;
+    if (measured_.Empty())
+        return;
+    try {
+        saved_ = SaveMeasurements(measured_, time_, options_.serial);
+        std::fprintf(stderr, "%s", SavedMeasurementsText().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "  the strips taken could not be kept: %s\n", e.what());
+    }
+}
+
+std::string Run::SavedMeasurementsText() const
+{
+    if (saved_.empty())
+        return {};
+    std::string text = "  the measurements are kept in:\n";
+    for (const auto& name : saved_)
+        text += "    " + Absolute(name) + "\n";
+    return text;
 }
 
 void Run::Finish()
@@ -342,7 +565,12 @@ void Run::Finish()
     doing_ = "writing the colour ID";
     Say("colour ID: computing and writing (serial number %s)... ", options_.serial.c_str());
     const fs::file_time_type started = fs::file_time_type::clock::now();
-    manager_->WriteColorID(String::FromUtf8(options_.serial));
+    try {
+        manager_->WriteColorID(String::FromUtf8(options_.serial));
+    } catch (const std::exception& e) {
+        RefuseColourId(e.what());
+        return;
+    }
     Say("written and verified\n");
 
     // The run's logs: the newest "_cid.txt" of this serial number.
@@ -357,10 +585,79 @@ void Run::Finish()
             cidLog = entry.path();
         }
     }
+    // A Ctrl-C while the colour ID was written waited for the writing, so
+    // that the printer's flash is whole.
+    if (interrupt_ && interrupt_->Interrupted()) {
+        std::fprintf(
+            stderr,
+            "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
+            "the colour ID and the head correction were written to the printer and verified.\n");
+        if (!cidLog.empty())
+            ReportFiles(fs::absolute(cidLog));
+        state_ = State::Interrupted;
+        application_->Shutdown();
+        return;
+    }
     if (cidLog.empty()) throw RunFailure("the colour ID was written, but its log file \"*" + suffix + "\" is missing");
     Report(fs::absolute(cidLog));
     state_ = State::Calibrated;
     application_->Shutdown();
+}
+
+// The managed manager hands a refusal on with its message alone. The model's
+// part of the writing is run again here on the same measurements, with the
+// model's own code, to tell where it refused; when the model computes the
+// colour ID, the refusal came from the printer's side of the writing.
+void Run::RefuseColourId(const std::string& message)
+{
+    EndLine();
+    std::string details;
+    try {
+        RecomputeColourId();
+        details = "  meaning: the model computes a colour ID from these measurements, so the "
+                  "printer's side of the\n"
+                  "  writing refused it: the printer may hold its own colour ID or a partly "
+                  "written one; calibrate\n"
+                  "  again before printing.\n";
+    } catch (const YenoCommonNative::Exception& refusal) {
+        details = ModelReport::RefusalDetails(refusal) +
+                  "  nothing was written to the printer's flash.\n";
+    } catch (const std::exception& unknown) {
+        details = std::string("  (where it was refused can not be told: ") + unknown.what() + ")\n";
+    }
+    std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n%s%s", doing_, message.c_str(),
+                 details.c_str(), SavedMeasurementsText().c_str());
+    state_ = State::Failed;
+    application_->Shutdown();
+}
+
+ModelReport::ModelResult Run::RecomputeColourId() const
+{
+    using namespace Tarvo7DRIMNative;
+    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
+                                                        Tarvo7ArrangeTable().Values());
+    std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
+    for (const auto& [begin, end] : MeasuredChartRanges) {
+        if (chart.size() < end)
+            throw std::runtime_error("the chart has fewer entries than its pages");
+        measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
+                        chart.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    auto patches = Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(measured);
+    const auto& spectrum = measured_.spectrum;
+    const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets sheets = {
+        Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[0], spectrum[1]),
+        Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[2], spectrum[3])};
+    // The FID pair from where the writing takes it: settings.ini, or the
+    // printer's flash when printer access is on.
+    std::shared_ptr<YenoCommunication::FACommand> command;
+    if (YenoCommonNative::IniFile(L"settings.ini").Read<int>(L"ACCESS", L"printer_access") != 0) {
+        auto* usb = static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer());
+        command =
+            std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(usb->CreatePrinter(false));
+    }
+    const Tarvo7CalibrationNativeLib::Tarvo7FID fid(command);
+    return ModelReport::Calculate(patches, sheets, {fid.f1m_, fid.f2m_});
 }
 
 void Run::Report(const std::filesystem::path& cidLog) const
@@ -376,8 +673,14 @@ void Run::Report(const std::filesystem::path& cidLog) const
             throw RunFailure("the colour ID log " + cidLog.string() + " is not complete");
         }
     }
-    Say("colour ID, 216 values, row = nozzle + 12 * (slot + 6 * head); before the regulation\n"
-        "limits (computed) and after them (written to the printer):\n%36s", "nozzle");
+    int limited = 0;
+    for (int i = 0; i < CidSize; ++i)
+        limited += written[static_cast<std::size_t>(i)] != computed[static_cast<std::size_t>(i)];
+    Say("colour ID: 216 values, before the regulation limits (computed) and after them (written\n"
+        "to the printer). %s"
+        "The limits hold rows 0-59 within the regulation file's tables around the printer's own\n"
+        "colour ID and changed %d of them; rows 60-215 are written as computed.\n%36s",
+        ModelReport::CidKey, limited, "nozzle");
     for (int n = 0; n < 12; ++n) Say(" %3d", n);
     Say("\n");
     for (int first = 0; first < CidSize; first += 12) {
@@ -391,23 +694,66 @@ void Run::Report(const std::filesystem::path& cidLog) const
             Say("\n");
         }
     }
-    const std::string name = cidLog.filename().string();
-    const std::string stem = name.substr(0, name.size() - std::string("cid.txt").size());
-    Say("log files: %s/%s{cidFromHID,cid,HeadCorrection,FID,Lab0-3,Spectrum0-3}.txt\n",
-        cidLog.parent_path().string().c_str(), stem.c_str());
-    if (!options_.offline) return;
-    // The simulated printer's capture of its last operation, the colour ID's.
+    ReportFiles(cidLog);
+}
+
+// The head correction as written, the logs, the kept measurements and the
+// simulated printer's captures, one path a line.
+void Run::ReportFiles(const std::filesystem::path& cidLog) const
+{
     namespace fs = std::filesystem;
-    const std::string capture = "_ReceiveCommand.bin";
-    fs::path newest;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > capture.size() && name.compare(name.size() - capture.size(), capture.size(), capture) == 0 &&
-            (newest.empty() || name > newest.filename().string())) {
-            newest = entry.path();
+    const std::string name = cidLog.filename().string();
+    const fs::path stem =
+        cidLog.parent_path() / name.substr(0, name.size() - std::string("cid.txt").size());
+    const auto logFile = [&](const char* kind) { return fs::path(stem.string() + kind + ".txt"); };
+
+    // The head correction's log: 144 lines of 65 signed bytes, each followed by ",".
+    std::vector<std::uint8_t> headCorrection;
+    std::ifstream records(logFile("HeadCorrection"));
+    for (std::string value; std::getline(records, value, ',');) {
+        try {
+            headCorrection.push_back(static_cast<std::uint8_t>(std::stoi(value)));
+        } catch (const std::exception&) {
+            break;
         }
     }
-    if (!newest.empty()) Say("what the printer received for it: %s\n", fs::absolute(newest).lexically_normal().string().c_str());
+    if (headCorrection.size() == 144u * 65u) {
+        Say("%s", ModelReport::HeadCorrectionSummary(headCorrection).c_str());
+    } else {
+        Say("head correction: written, but its log file does not hold its 144 records\n");
+    }
+
+    Say("log files:\n");
+    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2",
+                             "Lab3", "Spectrum0", "Spectrum1", "Spectrum2", "Spectrum3"}) {
+        const fs::path file = logFile(kind);
+        Say("  %s%s\n", file.string().c_str(),
+            fs::exists(file) ? "" : "  (missing: log/ did not take it)");
+    }
+    if (!saved_.empty()) {
+        Say("measurements kept in the working folder before the writing:\n");
+        for (const auto& kept : saved_)
+            Say("  %s\n", Absolute(kept).c_str());
+    }
+    if (!options_.offline)
+        return;
+    // What the simulated printer received in this run, one capture file per
+    // operation's second: the prints, then the colour ID's writing.
+    std::vector<fs::path> captures;
+    for (const auto& capture : CaptureFiles()) {
+        if (std::find(capturesBefore_.begin(), capturesBefore_.end(), capture) ==
+            capturesBefore_.end())
+            captures.push_back(capture);
+    }
+    std::error_code unknown;
+    std::sort(captures.begin(), captures.end(), [&](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a, unknown) < fs::last_write_time(b, unknown);
+    });
+    Say("what the simulated printer received:\n");
+    for (std::size_t i = 0; i < captures.size(); ++i) {
+        Say("  %s  (%s)\n", Absolute(captures[i]).c_str(),
+            i + 1 == captures.size() ? "the colour ID and head correction" : "the prints");
+    }
 }
 
 void Run::Watch()
@@ -430,6 +776,8 @@ void Run::Watch()
 
 void Run::Dispose()
 {
+    // No Ctrl-C reaches the window once it goes.
+    interrupt_.reset();
     if (watchdog_.joinable()) {
         {
             std::lock_guard lock(watchMutex_);

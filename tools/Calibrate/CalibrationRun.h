@@ -17,6 +17,9 @@ struct RunOptions
     std::vector<std::string> printers;
     // Names the run's log files.
     std::string serial;
+    // The instrument's kind as the instrument manager numbers it: 0 the
+    // i1Pro 2, 1 the i1Pro 3.
+    int instrument = 0;
 };
 
 // The whole calibration in the current folder, as the host application runs

@@ -80,7 +80,9 @@ void MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter
 {
     std::filesystem::create_directories(folder);
     const auto chart = MeasuredChart(printer);
-    const std::string instrument = TestData::InstrumentDataFiles::Write(folder, chart, TestData::InstrumentDataFiles::Kind::I1Pro2);
+    const std::string instrument = TestData::InstrumentDataFiles::Write(
+        folder, chart,
+        printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3 : TestData::InstrumentDataFiles::Kind::I1Pro2);
 
     TestData::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
     TestData::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());

@@ -19,6 +19,9 @@ struct OfflinePrinter
     // its data files hold a measurement far from the strip's targets before
     // the right one.
     std::optional<std::pair<int, int>> misread;
+    // The simulated instrument that replays the data files: the i1Pro 2
+    // measures a strip in its second pass, the i1Pro 3 in each pass.
+    bool i1Pro3 = false;
 };
 
 // The product name of the simulated printer, and a fragment of it that the

@@ -5,18 +5,26 @@
 // this machine's devices counts.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
+#include "Measurements.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -26,7 +34,11 @@
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "TestData/ModelChart.h"
+#include "TestData/PrintFiles.h"
+#include "TestData/RegulationImage.h"
+#include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "win32/File.h"
 
 namespace {
 
@@ -41,15 +53,24 @@ struct Outcome
     std::string err;
 };
 
-// Runs the program in `folder` with `arguments` (each quoted as given).
-Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
+// The shell command that runs the program in `folder` with `arguments`
+// (each quoted as given) and an empty USB tree, the shell replaced by it.
+std::string ToolCommand(const fs::path& folder, const std::vector<std::string>& arguments)
 {
     const fs::path empty = folder / "no-devices";
     fs::create_directories(empty);
-    std::string command = "cd '" + folder.string() + "' && env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
-                          "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
+    std::string command = "cd '" + folder.string() + "' && exec env -u DISPLAY YENO_SYSFS_ROOT='" +
+                          empty.string() + "' YENO_DEV_ROOT='" + empty.string() +
+                          "' '" YENO_CALIBRATE_TOOL "'";
     for (const auto& argument : arguments) command += " '" + argument + "'";
-    command += " > stdout.txt 2> stderr.txt < /dev/null";
+    return command;
+}
+
+// Runs the program in `folder` with `arguments`.
+Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    const std::string command =
+        ToolCommand(folder, arguments) + " > stdout.txt 2> stderr.txt < /dev/null";
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -245,10 +266,154 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     }
     EXPECT_EQ(Lines(run / "log" / (stamp + "_T-1_FID.txt")), (std::vector<std::string>{"55", "60"}));
     EXPECT_EQ(Lines(run / "log" / (stamp + "_T-1_Lab1.txt")).size(), 168u);
-    // The report names the log files and shows the written values.
-    EXPECT_NE(outcome.out.find("log files: " + (run / "log").string() + "/" + stamp + "_T-1_{"), std::string::npos)
-        << outcome.out;
+    // The report shows the written values with their key, the head
+    // correction, and every log file, kept measurement and capture of the
+    // run on a line of its own.
     EXPECT_NE(outcome.out.find("written:  " + std::to_string(expected.written[0])), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("128 means the row prints as the model's base"), std::string::npos)
+        << outcome.out;
+    EXPECT_TRUE(std::regex_search(
+        outcome.out,
+        std::regex("changed [1-9][0-9]* of them; rows 60-215 are written as computed")))
+        << outcome.out;
+    EXPECT_TRUE(
+        std::regex_search(outcome.out, std::regex("\n  head 0: [0-9]+ records change its tones.*\n"
+                                                  "  head 1: [0-9]+ records change its tones")))
+        << outcome.out;
+    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "Lab3", "Spectrum3"}) {
+        EXPECT_NE(outcome.out.find(
+                      "\n  " + (run / "log" / (stamp + "_T-1_" + kind + ".txt")).string() + "\n"),
+                  std::string::npos)
+            << kind << "\n"
+            << outcome.out;
+    }
+    const std::regex captureLine("\n  (/[^ \n]+_ReceiveCommand[^ \n]*\\.bin)  \\((the prints|the "
+                                 "colour ID and head correction)\\)");
+    std::vector<std::string> captures;
+    for (auto it = std::sregex_iterator(outcome.out.begin(), outcome.out.end(), captureLine);
+         it != std::sregex_iterator(); ++it) {
+        captures.push_back((*it)[1]);
+    }
+    ASSERT_GE(captures.size(), 2u) << outcome.out;
+    EXPECT_EQ(captures.back(), capture.string());
+    for (const auto& named : captures)
+        EXPECT_TRUE(fs::exists(named)) << named;
+
+    // The measurements kept before the writing are the pages of the logs.
+    const std::regex keptLine("\n  (/[^ \n]+_T-1_(Lab|Spectrum)[0-3]\\.txt)");
+    int kept = 0;
+    for (auto it = std::sregex_iterator(outcome.out.begin(), outcome.out.end(), keptLine);
+         it != std::sregex_iterator(); ++it) {
+        const fs::path file = std::string((*it)[1]);
+        if (file.parent_path() != run)
+            continue;
+        ++kept;
+        EXPECT_EQ(TestSupport::TemporaryFolder::Read(file.string()),
+                  TestSupport::TemporaryFolder::Read(
+                      (run / "log" / (stamp + file.filename().string().substr(14))).string()))
+            << file;
+    }
+    EXPECT_EQ(kept, 8) << outcome.out;
+}
+
+// The model refuses the chart of a head far lighter than head 2 after all
+// 38 strips were scanned: the scan is kept, and the refusal says where the
+// model refused, what that means and where the measurements are.
+TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--head", "0=1.2"});
+    ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\\.\\.\\. \n$")))
+        << "the cut line ends\n"
+        << outcome.out;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(
+        outcome.err, found,
+        std::regex("^yeno-calibrate: writing the colour ID failed: Internal error\\.\n"
+                   "  refused by [A-Za-z:]*ModifyTable, line [0-9]+ \\(code 3\\)\n"
+                   "  meaning: .*outside what the model corrects.*\n"
+                   "  nothing was written to the printer's flash\\.\n"
+                   "  the measurements are kept in:\n((    /.*\n){8})$")))
+        << outcome.err;
+    std::istringstream listed(found[1].str());
+    std::size_t lines = 0;
+    for (std::string line; std::getline(listed, line);) {
+        const fs::path file = line.substr(4);
+        EXPECT_EQ(file.parent_path(), run);
+        const std::string name = file.filename().string();
+        const std::size_t expectedLines = name.find("Lab1") != std::string::npos ||
+                                                  name.find("Lab3") != std::string::npos ||
+                                                  name.find("Spectrum1") != std::string::npos ||
+                                                  name.find("Spectrum3") != std::string::npos
+                                              ? 168u
+                                              : 288u;
+        EXPECT_EQ(Lines(file).size(), expectedLines) << file;
+        lines += Lines(file).size();
+    }
+    EXPECT_EQ(lines, 2u * 912u);
+    EXPECT_TRUE(fs::is_empty(run / "log"));
+    // Nothing reached the printer's flash.
+    for (const auto& entry : fs::directory_iterator(run)) {
+        if (entry.path().filename().string().find("_ReceiveCommand") == std::string::npos)
+            continue;
+        EXPECT_EQ(
+            DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(entry.path().string())).writes,
+            0);
+    }
+}
+
+// Measurements never replace a file: a name of the set that is taken moves
+// the whole set to the next name, and the file that stood is untouched.
+TEST(CalibrateMeasurementsTest, ATakenNameMovesTheWholeSetOn)
+{
+    TestSupport::TemporaryFolder folder;
+    const TestSupport::ScopedCurrentDirectory inFolder(folder.Path());
+    folder.Write("20270101000000_S_Spectrum2.txt", "the user's own\n");
+    Calibrate::Measurements measurements;
+    measurements.lab[0] = {{50.123456f, -0.5f, 1e-5f}};
+    measurements.spectrum[0] = {std::array<float, 36>{0.000012345f, 1.0f}};
+    const auto first = Calibrate::SaveMeasurements(measurements, "20270101000000", "S");
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(first.front(), "20270101000000-2_S_Lab0.txt");
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read("20270101000000_S_Spectrum2.txt"),
+              "the user's own\n");
+    EXPECT_FALSE(fs::exists("20270101000000_S_Lab0.txt"))
+        << "the set that met a taken name is gone whole";
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read("20270101000000-2_S_Lab0.txt"),
+              "50.1235,-0.5,1e-05\r\n");
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read("20270101000000-2_S_Spectrum0.txt").substr(0, 15),
+              "1.2345e-05,1,0,");
+    EXPECT_EQ(TestSupport::TemporaryFolder::Read("20270101000000-2_S_Lab1.txt"), "");
+    // The same second again: the next name.
+    EXPECT_EQ(Calibrate::SaveMeasurements(measurements, "20270101000000", "S").front(),
+              "20270101000000-3_S_Lab0.txt");
+}
+
+// The i1Pro 3 takes a strip in each of its passes; its simulated form
+// replays the same chart, so the run writes the same colour ID, and a
+// misread strip is refused and taken again as with the i1Pro 2.
+TEST(CalibrateOfflineTest, TheI1Pro3WritesTheSameColourId)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--instrument",
+                                                 "i1pro3", "--head", "0=0.9", "--misread", "0:2"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("simulated i1Pro 3"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(std::regex_search(outcome.out,
+                                  std::regex("  strip  2 of 12: .*refused by the strip check.*\n"
+                                             "  strip  2 of 12: first pass, second pass, taken\n")))
+        << outcome.out;
+    const Expected expected = ExpectedFor({{0, 0.9}}, {0, 0}, run);
+    const auto cidLines = Lines(Newest(run / "log", "_OFFLINE_cid.txt"));
+    ASSERT_EQ(cidLines.size(), 217u);
+    for (std::size_t i = 0; i < 216; ++i) {
+        EXPECT_EQ(cidLines[i + 1],
+                  std::to_string(expected.written[i]) + "," + std::to_string(expected.computed[i]))
+            << "CID byte " << i;
+    }
 }
 
 // Runs that must stop before or during their start, with the status and the
@@ -288,20 +453,393 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalibrateRefusalTest,
     ::testing::Values(
         Refusal{"Help", {"--help"}, "", 0, "--offline DIR +makes DIR"},
-        Refusal{"UnknownOption", {"--offline", "FOLDER/x", "--bogus"}, "", 2, "unknown option '--bogus'"},
-        Refusal{"HeadWithoutOffline", {"--head", "0=0.9", "--serial", "S"}, "", 2, "describe the simulated printer"},
-        Refusal{"BadHead", {"--offline", "FOLDER/x", "--head", "3=1"}, "", 2, "the head must be 0, 1 or 2"},
-        Refusal{"StripBeyondItsPage", {"--offline", "FOLDER/x", "--misread", "1:8"}, "", 2, "--misread '1:8': a page"},
+        Refusal{"UnknownOption",
+                {"--offline", "FOLDER/x", "--bogus"},
+                "",
+                2,
+                "unknown option '--bogus'"},
+        Refusal{"HeadWithoutOffline",
+                {"--head", "0=0.9", "--serial", "S"},
+                "",
+                2,
+                "describe the simulated printer"},
+        Refusal{"BadHead",
+                {"--offline", "FOLDER/x", "--head", "3=1"},
+                "",
+                2,
+                "the head must be 0, 1 or 2"},
+        Refusal{"UnknownInstrument",
+                {"--offline", "FOLDER/x", "--instrument", "i1pro4"},
+                "",
+                2,
+                "--instrument 'i1pro4': i1pro2 or i1pro3"},
+        Refusal{"StripBeyondItsPage",
+                {"--offline", "FOLDER/x", "--misread", "1:8"},
+                "",
+                2,
+                "--misread '1:8': a page"},
         Refusal{"RealRunWithoutSerial", {}, "", 2, "--serial is needed against a real printer"},
-        Refusal{"SerialLeavingTheLogFolder", {"--serial", "../S"}, "", 2, "--serial '../S': up to 64 letters"},
-        Refusal{"OfflineFolderUnderAFile", {"--offline", "FOLDER/a-file/run"}, "", 1, "can not make the offline folder"},
-        Refusal{"NoPrinter",
-                {"--serial", "S"},
-                "[ACCESS]\r\nPRINTER_ACCESS=1\r\n",
+        Refusal{"SerialLeavingTheLogFolder",
+                {"--serial", "../S"},
+                "",
+                2,
+                "--serial '../S': up to 64 letters"},
+        Refusal{"OfflineFolderUnderAFile",
+                {"--offline", "FOLDER/a-file/run"},
+                "",
                 1,
-                "selecting the printer failed: no printer whose product name contains \"Tarvo7\" is connected"},
-        Refusal{"NoSettings", {"--serial", "S"}, "", 1, "selecting the printer failed: "}),
+                "can not make the offline folder"},
+        Refusal{"Version", {"--version"}, "", 0, "^yeno-calibrate [0-9]+\\.[0-9]+\\.[0-9]+\n$"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A working folder as the printer's own: settings.ini for the printer on USB,
+// the regulation file, both print-file folders and the fake vendor library
+// of each instrument kind. Each case spoils one thing; the run must name it
+// and print nothing.
+struct Spoiled
+{
+    const char* name;
+    std::function<void(const fs::path& folder)> spoil;
+    std::vector<std::string> arguments;
+    const char* expected;
+    bool needsPermissions = false;
+};
+
+void PrintTo(const Spoiled& spoiled, std::ostream* out)
+{
+    *out << spoiled.name;
+}
+
+const char* const RealSettings =
+    "[ACCESS]\r\nPRINTER_ACCESS=1\r\n[FILES]\r\nreguration_resource=resource/regulation.bin\r\n";
+
+std::string RegulationBytes(std::size_t skippedKey = static_cast<std::size_t>(-1))
+{
+    TestData::RegulationImage image;
+    const std::size_t table = image.AddTable(TestData::RegulationImage::RowIndexTable());
+    const auto keys = TestData::RegulationImage::CidKeys();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k != skippedKey)
+            image.AddEntry(keys[k], table);
+    }
+    const auto bytes = image.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteFile(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+void MakePrinterFolder(const fs::path& folder)
+{
+    WriteFile(folder / "settings.ini", RealSettings);
+    WriteFile(folder / "resource/regulation.bin", RegulationBytes());
+    TestData::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
+    TestData::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());
+    fs::create_directories(folder / "resource/Pro2SDK");
+    fs::create_directories(folder / "resource/Pro3SDK");
+    fs::create_symlink(fs::path(FAKE_SDK_DIRECTORY) / "FakeI1Pro.so",
+                       folder / "resource/Pro2SDK/i1Pro.so");
+    fs::create_symlink(fs::path(FAKE_SDK_DIRECTORY) / "FakeI1Pro3.so",
+                       folder / "resource/Pro3SDK/i1Pro3.so");
+}
+
+class CalibratePreflightTest : public ::testing::TestWithParam<Spoiled>
+{
+};
+
+TEST(CalibratePreflightTest, APrinterFolderInOrderGoesOnToSelectThePrinter)
+{
+    TestSupport::TemporaryFolder folder;
+    MakePrinterFolder(folder.Path());
+    for (const char* instrument : {"i1pro2", "i1pro3"}) {
+        const auto outcome = RunTool(folder.Path(), {"--serial", "S", "--instrument", instrument});
+        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find("checked before printing"), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.err.find("selecting the printer failed: no printer whose product name "
+                                   "contains \"Tarvo7\" is "
+                                   "connected"),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
+TEST_P(CalibratePreflightTest, NamesTheProblemAndPrintsNothing)
+{
+    const Spoiled& spoiled = GetParam();
+    if (spoiled.needsPermissions && geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a folder without write permission; the case needs an "
+                        "ordinary user";
+    }
+    TestSupport::TemporaryFolder folder;
+    MakePrinterFolder(folder.Path());
+    spoiled.spoil(folder.Path());
+    std::vector<std::string> arguments = {"--serial", "S"};
+    arguments.insert(arguments.end(), spoiled.arguments.begin(), spoiled.arguments.end());
+    const auto outcome = RunTool(folder.Path(), arguments);
+    if (spoiled.needsPermissions)
+        fs::permissions(folder.Path() / "log", fs::perms::owner_all);
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_TRUE(std::regex_search(
+        outcome.err, std::regex("^yeno-calibrate: the run can not start; nothing was printed:\n")))
+        << outcome.err;
+    EXPECT_TRUE(std::regex_search(outcome.err, std::regex(std::string("\n  ") + spoiled.expected)))
+        << outcome.err;
+    EXPECT_EQ(outcome.out.find("printing"), std::string::npos) << outcome.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalibratePreflightTest,
+    ::testing::Values(
+        Spoiled{"NoSettings",
+                [](const fs::path& f) { fs::remove(f / "settings.ini"); },
+                {},
+                "settings.ini: there is no such file in this folder"},
+        Spoiled{"EmptySettings",
+                [](const fs::path& f) { WriteFile(f / "settings.ini", ""); },
+                {},
+                "settings.ini: the file holds no section"},
+        Spoiled{"NoAccessKey",
+                [](const fs::path& f) {
+                    WriteFile(f / "settings.ini",
+                              "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n");
+                },
+                {},
+                "settings.ini: \\[ACCESS\\] PRINTER_ACCESS is missing: 1 for the printer on USB"},
+        Spoiled{"AccessNotANumber",
+                [](const fs::path& f) {
+                    WriteFile(f / "settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=yes\r\n");
+                },
+                {},
+                "settings.ini: \\[ACCESS\\] PRINTER_ACCESS is not a whole number"},
+        Spoiled{"NoRegulationKey",
+                [](const fs::path& f) {
+                    WriteFile(f / "settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=1\r\n");
+                },
+                {},
+                "settings.ini: \\[FILES\\] reguration_resource is missing: the path of the "
+                "regulation file"},
+        Spoiled{"SimulatedPrinterWithoutItsName",
+                [](const fs::path& f) {
+                    WriteFile(
+                        f / "settings.ini",
+                        "[ACCESS]\r\nPRINTER_ACCESS=0\r\n[FID]\r\nF1M=0\r\nF2M=0\r\n[FILES]\r\n"
+                        "reguration_resource=resource/regulation.bin\r\n");
+                },
+                {},
+                "settings.ini: \\[OFFLINE\\] PRODUCT_NAME is missing: the simulated printer's"},
+        Spoiled{"SimulatedPrinterNotAmongThePrinters",
+                [](const fs::path& f) {
+                    WriteFile(
+                        f / "settings.ini",
+                        "[ACCESS]\r\nPRINTER_ACCESS=0\r\n[FID]\r\nF1M=0\r\nF2M=x\r\n[FILES]\r\n"
+                        "reguration_resource=resource/regulation.bin\r\n[OFFLINE]\r\n"
+                        "PRODUCT_NAME=Other\r\n");
+                },
+                {},
+                "settings.ini: \\[OFFLINE\\] PRODUCT_NAME \"Other\" contains none of the --printer "
+                "fragments "
+                "\"Tarvo7\"(.|\n)*\\[FID\\] F2M is not a whole number"},
+        Spoiled{"NoRegulationFile",
+                [](const fs::path& f) { fs::remove(f / "resource/regulation.bin"); },
+                {},
+                "resource/regulation.bin \\(settings.ini \\[FILES\\] reguration_resource\\): .+"},
+        Spoiled{"MalformedRegulationFile",
+                [](const fs::path& f) { WriteFile(f / "resource/regulation.bin", "CIRX"); },
+                {},
+                "resource/regulation.bin \\(.*\\): reguration resource file format is incorrect"},
+        Spoiled{"RegulationFileWithoutATable",
+                [](const fs::path& f) {
+                    WriteFile(f / "resource/regulation.bin", RegulationBytes(35));
+                },
+                {},
+                "resource/regulation.bin \\(.*\\): can not find reguration table"},
+        Spoiled{
+            "ThirteenPrintFiles",
+            [](const fs::path& f) { fs::remove(f / "resource/prnFile/012_RNX5/14.prn"); },
+            {},
+            "resource/prnFile/012_RNX5: holds 13 print files \\(\\*.prn\\); the chart takes 14"},
+        Spoiled{"NoPrintFolder",
+                [](const fs::path& f) { fs::remove_all(f / "resource/prnFile/011_RNX1"); },
+                {},
+                "resource/prnFile/011_RNX1: there is no such folder"},
+        Spoiled{"ReadOnlyPrintFile",
+                [](const fs::path& f) {
+                    SetFileAttributesW((f / "resource/prnFile/011_RNX1/03.prn").wstring().c_str(),
+                                       FILE_ATTRIBUTE_READONLY);
+                },
+                {},
+                "[^\\n]*/resource/prnFile/011_RNX1/03.prn: can not be opened for printing: Access "
+                "was refused\\. "},
+        Spoiled{"NoVendorLibrary",
+                [](const fs::path& f) { fs::remove(f / "resource/Pro2SDK/i1Pro.so"); },
+                {},
+                "resource/Pro2SDK/i1Pro.so: the instrument's library can not be loaded: "},
+        Spoiled{"VendorLibraryLackingAFunction",
+                [](const fs::path& f) {
+                    fs::remove(f / "resource/Pro2SDK/i1Pro.so");
+                    fs::create_symlink(fs::path(FAKE_SDK_DIRECTORY) / "FakeI1Pro_no_GetSpectrum.so",
+                                       f / "resource/Pro2SDK/i1Pro.so");
+                },
+                {},
+                "resource/Pro2SDK/i1Pro.so: the instrument's library lacks I1_GetSpectrum\n"},
+        Spoiled{"TheOtherKindsLibrary",
+                [](const fs::path& f) {
+                    fs::remove(f / "resource/Pro3SDK/i1Pro3.so");
+                    fs::create_symlink(fs::path(FAKE_SDK_DIRECTORY) / "FakeI1Pro.so",
+                                       f / "resource/Pro3SDK/i1Pro3.so");
+                },
+                {"--instrument", "i1pro3"},
+                "resource/Pro3SDK/i1Pro3.so: the instrument's library lacks I1PRO3_GetOption, "
+                "I1PRO3_SetOption, "},
+        Spoiled{"LogIsAFile",
+                [](const fs::path& f) { WriteFile(f / "log", ""); },
+                {},
+                "log: is a file, not a folder"},
+        Spoiled{"ReadOnlyLog",
+                [](const fs::path& f) {
+                    fs::create_directories(f / "log");
+                    fs::permissions(f / "log", fs::perms::owner_read | fs::perms::owner_exec);
+                },
+                {},
+                "log/: takes no new file",
+                true}),
+    [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.name); });
+
+// A run started with its output on a pipe, so that the test can act at a
+// point of its progress.
+class RunningTool
+{
+public:
+    RunningTool(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder)
+    {
+        const std::string command = ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
+        int ends[2];
+        if (pipe(ends) != 0)
+            throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addclose(&actions, ends[1]);
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv),
+                        environ) != 0) {
+            throw std::runtime_error("can not start the program");
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        out_ = ends[0];
+    }
+    ~RunningTool()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+
+    // Reads the output until it holds `text`; false when the output ends first.
+    bool ReadUntil(const std::string& text)
+    {
+        while (output_.find(text) == std::string::npos) {
+            if (!ReadMore())
+                return false;
+        }
+        return true;
+    }
+
+    void Interrupt() const { kill(pid_, SIGINT); }
+
+    // Waits for the end; the whole output and the exit status.
+    Outcome Finish()
+    {
+        while (ReadMore()) {
+        }
+        int raw = 0;
+        waitpid(pid_, &raw, 0);
+        pid_ = -1;
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = output_;
+        outcome.err = TestSupport::TemporaryFolder::Read((folder_ / "stderr.txt").string());
+        return outcome;
+    }
+
+private:
+    bool ReadMore()
+    {
+        char buffer[4096];
+        const ssize_t got = read(out_, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        output_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    fs::path folder_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+// Ctrl-C at a point of the run: the line under way ends, the message says
+// which step was interrupted and what the printer got, and the exit status
+// is 130.
+struct Interruption
+{
+    const char* name;
+    const char* after; // the output at which Ctrl-C is pressed
+    const char* expected;
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* out)
+{
+    *out << interruption.name;
+}
+
+class CalibrateInterruptTest : public ::testing::TestWithParam<Interruption>
+{
+};
+
+TEST_P(CalibrateInterruptTest, SaysWhereItStoppedAndExits130)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    RunningTool tool(folder.Path(), {"--offline", run.string()});
+    ASSERT_TRUE(tool.ReadUntil(GetParam().after));
+    tool.Interrupt();
+    const Outcome outcome = tool.Finish();
+    EXPECT_EQ(outcome.status, 130) << outcome.out << outcome.err;
+    EXPECT_TRUE(outcome.out.ends_with("\n")) << outcome.out;
+    EXPECT_TRUE(std::regex_search(outcome.err, std::regex(GetParam().expected))) << outcome.err;
+    EXPECT_TRUE(!fs::exists(run / "log") || fs::is_empty(run / "log"));
+    // Strips taken before the stop are kept and named.
+    const std::regex keptLine("\n    (/[^\n]+_OFFLINE_(Lab|Spectrum)[0-3]\\.txt)");
+    for (auto it = std::sregex_iterator(outcome.err.begin(), outcome.err.end(), keptLine);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(fs::exists(std::string((*it)[1]))) << (*it)[1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalibrateInterruptTest,
+    ::testing::Values(Interruption{"WhilePrinting", "nozzle check: printing... ",
+                                   "^yeno-calibrate: interrupted (during|after) (the nozzle "
+                                   "check|printing chart sheet [12]); nothing was "
+                                   "written to the printer's flash; printed: the nozzle check(, "
+                                   "chart sheet 1)?(, chart sheet 2)?\\.\n"},
+                      Interruption{"WhileScanning", "page 0 (sheet 1",
+                                   "^yeno-calibrate: interrupted during the scan \\(page [0-3], "
+                                   "strip [0-9]+\\); nothing was written "
+                                   "to the printer's flash; printed: the nozzle check, chart sheet "
+                                   "1, chart sheet 2\\.\n"}),
+    [](const ::testing::TestParamInfo<Interruption>& info) {
+        return std::string(info.param.name);
+    });
 
 // A current folder removed under the program is a failure with its reason,
 // not an abort, with and without --offline.

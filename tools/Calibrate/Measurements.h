@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Calibrate {
+
+// The scanned chart as the run holds it: per page 0 to 3, the L*a*b* and
+// the spectrum of every patch taken, in scan order.
+struct Measurements
+{
+    std::array<std::vector<std::array<float, 3>>, 4> lab;
+    std::array<std::vector<std::array<float, 36>>, 4> spectrum;
+
+    bool Empty() const;
+};
+
+// Writes the pages into the current folder as the run's log files hold
+// them, "<time>_<serial>_Lab<page>.txt" and "..._Spectrum<page>.txt", so a
+// later failure loses no measurement. Every file is new: where a name of
+// the set is taken, the whole set is named "<time>-2_<serial>_...", "-3",
+// and so on, and nothing that stands is opened. Returns the names written;
+// throws std::runtime_error with the file and the reason when it can not.
+std::vector<std::string> SaveMeasurements(const Measurements& measurements, const std::string& time,
+                                          const std::string& serial);
+
+} // namespace Calibrate
