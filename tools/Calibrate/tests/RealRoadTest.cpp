@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -43,6 +42,7 @@
 #include "TestData/RegulationImage.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/TextLines.h"
 #include "TestSupport/UsbFixture.h"
 
 namespace {
@@ -52,6 +52,7 @@ using Bytes = std::vector<std::uint8_t>;
 using CalibrationNativeLib::Tarvo7FACommand;
 using TestSupport::PtyFlashPrinter;
 using TestSupport::PtyPrinter;
+using TestSupport::TextLines;
 
 constexpr const char* Serial = "RR-1";
 constexpr std::uint32_t CidAddress = PtyFlashPrinter::CidAddress;
@@ -169,18 +170,6 @@ FakeSdk::Script Session(const Instrument& instrument, const TestData::ChartMeasu
         }
     }
     return script;
-}
-
-// The lines of a text file, without their CR.
-std::vector<std::string> Lines(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<float> Numbers(const std::string& line)
@@ -425,13 +414,13 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     }
     EXPECT_EQ(names, expectedNames);
     const fs::path log = work_ / "log";
-    const auto cidLines = Lines(log / (stem + "cid.txt"));
+    const auto cidLines = TextLines(log / (stem + "cid.txt"));
     ASSERT_EQ(cidLines.size(), 217u);
     for (std::size_t i = 0; i < 216; ++i) {
         EXPECT_EQ(cidLines[i + 1], std::to_string(written[i]) + "," + std::to_string(model.cid[i]))
             << "CID byte " << i;
     }
-    const auto headLines = Lines(log / (stem + "HeadCorrection.txt"));
+    const auto headLines = TextLines(log / (stem + "HeadCorrection.txt"));
     ASSERT_EQ(headLines.size(), 144u);
     for (std::size_t record = 0; record < 144; ++record) {
         const auto values = Numbers(headLines[record]);
@@ -441,11 +430,12 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
                       static_cast<int>(values[k]));
         }
     }
-    EXPECT_EQ(Lines(log / (stem + "FID.txt")), (std::vector<std::string>{"55", "60"}));
+    EXPECT_EQ(TextLines(log / (stem + "FID.txt")), (std::vector<std::string>{"55", "60"}));
     for (int page = 0; page < 4; ++page) {
         const auto p = static_cast<std::size_t>(page);
-        const auto labLines = Lines(log / (stem + "Lab" + std::to_string(page) + ".txt"));
-        const auto spectrumLines = Lines(log / (stem + "Spectrum" + std::to_string(page) + ".txt"));
+        const std::string number = std::to_string(page);
+        const auto labLines = TextLines(log / (stem + "Lab" + number + ".txt"));
+        const auto spectrumLines = TextLines(log / (stem + "Spectrum" + number + ".txt"));
         ASSERT_EQ(labLines.size(), static_cast<std::size_t>(PagesRows[page])) << page;
         ASSERT_EQ(spectrumLines.size(), labLines.size()) << page;
         for (std::size_t row = 0; row < labLines.size(); ++row) {
@@ -469,7 +459,7 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // second after each of the 76 passes, half a second after each chart
     // sheet and after the colour ID, and the printer's polls of 100 ms.
     std::map<int, int> pauses;
-    for (const auto& line : Lines(folder_.Path() / "pauses.txt")) ++pauses[std::stoi(line)];
+    for (const auto& line : TextLines(folder_.Path() / "pauses.txt")) ++pauses[std::stoi(line)];
     EXPECT_EQ(pauses[5000], 1);
     EXPECT_EQ(pauses[1000], 76);
     EXPECT_EQ(pauses[500], 3);
