@@ -1,12 +1,20 @@
 #include "FakeSdkControl.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include "FakeSdkScript.h"
 
 namespace FakeSdk {
 
@@ -27,13 +35,30 @@ struct State
     std::vector<std::string> calls;
     EventHandler handler = nullptr;
     void* context = nullptr;
+
+    // A session from a script file: the strips the person scans, whether
+    // the scanning has begun, and the instrument's LED writes, by which the
+    // person sees that a press was noticed.
+    bool scripted = false;
+    std::vector<std::vector<Sample>> strips;
+    bool scanning = false;
+    bool stopPerson = false;
+    unsigned long ledWrites = 0;
 };
 
 std::mutex mutex;
 State state;
 std::thread eventThread;
+// The person at the scripted instrument, and what wakes them early.
+std::thread personThread;
+std::condition_variable personWake;
 char firstDevice;
 char secondDevice;
+
+// How long the person presses again while the instrument does not react
+// (it is still finishing its calibration), and how often.
+constexpr auto PersonPatience = std::chrono::seconds(30);
+constexpr auto PressAgainAfter = std::chrono::milliseconds(1);
 
 std::int32_t TakeResult(const std::string& function)
 {
@@ -52,10 +77,123 @@ void Log(const std::string& function, const std::string& arguments)
     state.calls.push_back(arguments.empty() ? function : function + " " + arguments);
 }
 
+// Presses the button and returns true when the instrument noticed (its LED
+// changed during the press); a press it did not notice is repeated a moment
+// later, until the person's patience ends or they are told to stop.
+bool PressUntilNoticed()
+{
+    const auto deadline = std::chrono::steady_clock::now() + PersonPatience;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (state.stopPerson) return false;
+        const unsigned long seen = state.ledWrites;
+        const EventHandler handler = state.handler;
+        void* const context = state.context;
+        lock.unlock();
+        if (handler != nullptr) handler(&firstDevice, 1, context);
+        lock.lock();
+        if (state.ledWrites != seen) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        personWake.wait_for(lock, PressAgainAfter, [] { return state.stopPerson; });
+    }
+}
+
+// The person scans the strips in order: each goes under the instrument and
+// takes three presses.
+void Person()
+{
+    for (std::size_t strip = 0;; ++strip) {
+        {
+            std::lock_guard lock(mutex);
+            if (state.stopPerson || strip >= state.strips.size()) return;
+            state.samples = state.strips[strip];
+            state.sampleCount = static_cast<std::int32_t>(state.samples.size());
+        }
+        for (int press = 0; press < 3; ++press) {
+            if (!PressUntilNoticed()) return;
+        }
+    }
+}
+
+void StopPerson()
+{
+    std::thread person;
+    {
+        std::lock_guard lock(mutex);
+        state.stopPerson = true;
+        person.swap(personThread);
+    }
+    personWake.notify_all();
+    if (!person.joinable()) return;
+    // The person's own press may end in the release of the library.
+    if (person.get_id() == std::this_thread::get_id()) {
+        person.detach();
+    } else {
+        person.join();
+    }
+}
+
+// Called with the lock held: what a scripted instrument does on a call.
+void FollowScript(const std::string& function)
+{
+    if (function == "TriggerMeasurement") {
+        // The i1Pro 2 reports the direction of the pass it measured.
+        const auto direction = state.options.find("ScanDirectionKey");
+        if (direction != state.options.end() && direction->second == "1") {
+            state.options["LastScanDirectionKey"] = "1";
+        } else if (direction != state.options.end() && direction->second == "2") {
+            state.options["LastScanDirectionKey"] = "-1";
+        }
+    } else if (function == "Calibrate" && !state.scanning) {
+        // The scan mode's calibration is the last; then the scanning begins.
+        const std::string& mode = state.options["MeasurementMode"];
+        if (mode == "ReflectanceScan" || mode == "DualReflectanceScan") {
+            state.scanning = true;
+            state.stopPerson = false;
+            personThread = std::thread(Person);
+        }
+    }
+}
+
+void LoadScript(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto script = Script::Parse(text);
+    std::lock_guard lock(mutex);
+    if (!in.is_open() || !script) {
+        // No instrument answers, so the program says so instead of waiting.
+        std::fprintf(stderr, "fake instrument: can not read the session file %s\n", path);
+        state.devicesResult = 1;
+        return;
+    }
+    // A fresh instrument, as after Reset, with the session's options.
+    state.handles = {&firstDevice};
+    for (const auto& [key, value] : script->options) state.options[key] = value;
+    state.strips = script->strips;
+    state.scripted = true;
+}
+
+// A program that loads the fake library itself gets its session from the
+// file that the environment names.
+[[maybe_unused]] const bool scriptLoaded = [] {
+    const char* path = std::getenv(ScriptVariable);
+    if (path == nullptr) return false;
+    LoadScript(path);
+    return true;
+}();
+
+// The library may be unloaded while the person is still at it.
+struct PersonLeaves
+{
+    ~PersonLeaves() { StopPerson(); }
+} personLeaves;
+
 } // namespace
 
 void Reset()
 {
+    StopPerson();
     WaitForEvents();
     std::lock_guard lock(mutex);
     state = State();
@@ -174,9 +312,17 @@ namespace Library {
 
 std::int32_t Call(const std::string& function, const std::string& arguments)
 {
-    std::lock_guard lock(mutex);
-    Log(function, arguments);
-    return TakeResult(function);
+    {
+        std::lock_guard lock(mutex);
+        Log(function, arguments);
+        const std::int32_t result = TakeResult(function);
+        if (!state.scripted || result != 0) return result;
+        FollowScript(function);
+        if (function != "SetGlobalOption" || arguments != "Reset=All") return result;
+    }
+    // The binding resets the library just before it unloads it.
+    StopPerson();
+    return 0;
 }
 
 std::int32_t GetOption(const char* key, char* buffer, std::int32_t* size)
@@ -209,6 +355,7 @@ std::int32_t SetOption(const char* key, const char* value)
     if (result != 0) return result;
     if (state.failingWrites.count(key) != 0) return 1;
     state.options[key] = value;
+    if (std::strcmp(key, "IndicatorLedKey") == 0) ++state.ledWrites;
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // The control side of the fake instrument library that the binding tests
 // load in place of the vendor's. Both kinds of the fake library forward
 // every SDK call here, so the state below lives on while the binding loads
-// and unloads them, and the tests read and set it directly.
+// and unloads them, and the tests read and set it directly. A program that
+// loads the fake library on its own plays the session of a script file
+// instead (FakeSdkScript.h).
 #pragma once
 
 #include <cstdint>
