@@ -6,6 +6,7 @@
 // instrument's events arrive on the instrument's threads and are handed to
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
+#include "CaptureFiles.h"
 
 #include <array>
 #include <atomic>
@@ -397,17 +398,12 @@ void Run::Report(const std::filesystem::path& cidLog) const
         cidLog.parent_path().string().c_str(), stem.c_str());
     if (!options_.offline) return;
     // The simulated printer's capture of its last operation, the colour ID's.
-    namespace fs = std::filesystem;
-    const std::string capture = "_ReceiveCommand.bin";
-    fs::path newest;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > capture.size() && name.compare(name.size() - capture.size(), capture.size(), capture) == 0 &&
-            (newest.empty() || name > newest.filename().string())) {
-            newest = entry.path();
-        }
-    }
-    if (!newest.empty()) Say("what the printer received for it: %s\n", fs::absolute(newest).lexically_normal().string().c_str());
+    const auto captures = CaptureFilesInOrder(".");
+    if (captures.empty()) return;
+    const std::string note = CaptureNumberNote(captures.back());
+    Say("what the printer received for it: %s%s%s%s\n",
+        std::filesystem::absolute(captures.back()).lexically_normal().string().c_str(), note.empty() ? "" : "\n  (",
+        note.c_str(), note.empty() ? "" : ")");
 }
 
 void Run::Watch()

@@ -25,6 +25,8 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
+#include "CaptureFiles.h"
+#include "RunTool.h"
 #include "TestData/ModelChart.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -33,30 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using CalibrationNativeLib::Tarvo7FACommand;
-
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program in `folder` with `arguments` (each quoted as given).
-Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    const fs::path empty = folder / "no-devices";
-    fs::create_directories(empty);
-    std::string command = "cd '" + folder.string() + "' && env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
-                          "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
-    for (const auto& argument : arguments) command += " '" + argument + "'";
-    command += " > stdout.txt 2> stderr.txt < /dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = TestSupport::TemporaryFolder::Read((folder / "stdout.txt").string());
-    outcome.err = TestSupport::TemporaryFolder::Read((folder / "stderr.txt").string());
-    return outcome;
-}
+using CalibrateTest::RunTool;
 
 // What the simulated printer was sent: the flash writes in order, and for
 // each the number of flash reads that came after it.
@@ -210,8 +189,9 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     // The capture of the colour ID's writing: the CID block holds the
     // limited CID behind its header, the head-correction block the records,
     // and every written byte was read back afterwards.
-    const fs::path capture = Newest(run, "_Tarvo7-simulated_ReceiveCommand.bin");
-    ASSERT_FALSE(capture.empty());
+    const auto captures = Calibrate::CaptureFilesInOrder(run);
+    ASSERT_FALSE(captures.empty());
+    const fs::path capture = captures.back();
     const FlashTraffic traffic = DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(capture.string()));
     ASSERT_GT(traffic.writes, 0);
     const Bytes cidBlock = FlashAt(traffic, 0x1400, 236);
