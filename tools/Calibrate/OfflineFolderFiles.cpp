@@ -89,6 +89,9 @@ std::optional<Record> ReadRecord(const fs::path& folder)
     return record;
 }
 
+// The record as it is written, before it is moved into place.
+std::string NextRecordName() { return std::string(OfflineFolderFiles::RecordName) + ".new"; }
+
 void WriteRecord(const fs::path& folder, const Record& record)
 {
     std::string text = RecordHeader;
@@ -98,7 +101,7 @@ void WriteRecord(const fs::path& folder, const Record& record)
     }
     // Written beside and moved over, so the record is always whole.
     const fs::path file = folder / OfflineFolderFiles::RecordName;
-    const fs::path next = folder / (std::string(OfflineFolderFiles::RecordName) + ".new");
+    const fs::path next = folder / NextRecordName();
     TestData::WriteFileBytes(next, text, true);
     std::error_code error;
     fs::rename(next, file, error);
@@ -152,9 +155,11 @@ void OfflineFolderFiles::Check(const fs::path& folder) const
     }
     if (record)
         return;
-    // Not a folder of an earlier run: it must be empty but for a run's lock.
+    // Not a folder of an earlier run: it must be empty but for a run's lock
+    // and the record that a run stopped before it was in place.
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (entry.path().filename() == WorkingFolderLock::FileName)
+        const fs::path name = entry.path().filename();
+        if (name == WorkingFolderLock::FileName || name == NextRecordName())
             continue;
         throw FolderRefused(Refusal(folder, entry.path().string() +
                                                 " is there, and no offline run made this folder"));

@@ -118,8 +118,9 @@ TEST(OfflineFolderFilesTest, ARunReplacesItsOwnFilesAndKeepsEverythingElse)
 {
     TemporaryFolder folder;
     const fs::path run = folder.Path() / "run";
-    // A lock file alone is a run's, not the user's.
+    // A lock file and a record not yet in place are a run's, not the user's.
     folder.Write(std::string("run/") + WorkingFolderLock::FileName, "");
+    folder.Write(std::string("run/") + OfflineFolderFiles::RecordName + ".new", "; cut sh");
     FirstFiles.Write(run);
     EXPECT_EQ(TemporaryFolder::Read((run / "offline/lab_0.txt").string()), "1, 2, 3\r\n");
     // What an earlier run and the user left there, and a file of the run's
