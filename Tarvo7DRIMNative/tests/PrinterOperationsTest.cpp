@@ -169,9 +169,18 @@ TEST_F(PrinterOperations, AFactoryCommandObjectKeepsItsPrinter)
     auto command = manager_.CreateFaCommand();
     command->HeadCleanning(1, {true, false, false, false, false, false});
     // The printer stays open with the command: another one of the same name
-    // in the same second cannot take its capture file.
-    EXPECT_THROW(manager_.IsMediaSetted(), YenoRuntimeException);
-    command.reset();
-    EXPECT_EQ(TakeSent(), Packet(0x7D, 0x40, {0, 1, 0, 0, 0, 0, 0}));
+    // in the same second numbers a capture file of its own, and the
+    // command's next packet still goes to the command's printer.
     EXPECT_TRUE(manager_.IsMediaSetted());
+    command->HeadCleanning(1, {true, false, false, false, false, false});
+    command.reset();
+    const Bytes cleaning = Packet(0x7D, 0x40, {0, 1, 0, 0, 0, 0, 0});
+    EXPECT_EQ(TakeSent(), Concat({cleaning, cleaning}));
+    std::vector<std::string> numbered;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        if (entry.path().filename().string().ends_with("_ReceiveCommand-2.bin"))
+            numbered.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(numbered.size(), 1u);
+    EXPECT_EQ(Read(numbered[0]), Concat({construction_, MediaCheckCommands()}));
 }

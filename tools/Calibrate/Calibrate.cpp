@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "CalibrationRun.h"
+#include "FolderRefused.h"
 #include "OfflineFolder.h"
 #include "TestData/ResponseArguments.h"
+#include "WorkingFolderLock.h"
 #include "YenoPlatform/KeyState.h"
 #include "YenoPlatform/PlatformControl.h"
 
@@ -42,15 +44,17 @@ constexpr const char* Help =
     "the printer on USB and the instrument through the vendor's library, and waits\n"
     "for the instrument's button: each strip takes a press, then its two passes.\n"
     "\n"
-    "  --offline DIR   makes DIR (created when missing) a working folder for a run\n"
-    "                  without hardware and runs there: settings.ini for the\n"
-    "                  simulated printer and instrument, the print files, a\n"
-    "                  regulation file (the first 60 values of the written\n"
-    "                  colour ID held within 40 of the printer's own, 128), the\n"
-    "                  printer's own colour ID and the instrument's data files\n"
-    "                  of the chart the printer prints. The program presses the\n"
-    "                  instrument's button itself, and the printer's pauses are\n"
-    "                  shortened to 10 ms.\n"
+    "  --offline DIR   makes DIR a working folder for a run without hardware and\n"
+    "                  runs there: settings.ini for the simulated printer and\n"
+    "                  instrument, the print files, a regulation file (the first\n"
+    "                  60 values of the written colour ID held within 40 of the\n"
+    "                  printer's own, 128), the printer's own colour ID and the\n"
+    "                  instrument's data files of the chart the printer prints.\n"
+    "                  DIR must be new, empty or made by an earlier offline run,\n"
+    "                  whose files are replaced only while they are as it made\n"
+    "                  them: a file changed since is yours, and the run refuses.\n"
+    "                  The program presses the instrument's button itself, and\n"
+    "                  the printer's pauses are shortened to 10 ms.\n"
     "  --head H=FACTOR offline: how head H (0, 1 or 2) prints: its reflectance at\n"
     "                  every tone is the model's base times FACTOR, a number above\n"
     "                  0 (default 1; 0.9 prints 10 % darker). With the other heads\n"
@@ -83,7 +87,8 @@ constexpr const char* Help =
     "printer got.\n"
     "\n"
     "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
-    "argument, 130 stopped by Ctrl-C.\n";
+    "argument or a working folder that is not to be used (files of someone else's,\n"
+    "or another run holds it; nothing was changed), 130 stopped by Ctrl-C.\n";
 
 // The longest pause of the simulated printer in an offline run.
 constexpr DWORD OfflinePause = 10;
@@ -92,6 +97,24 @@ int BadArgument(const std::string& why)
 {
     std::fprintf(stderr, "yeno-calibrate: %s\n%s", why.c_str(), Usage);
     return 2;
+}
+
+// Holds the current folder for a run against the real printer; the exit
+// status when it cannot, else 0.
+int HoldWorkingFolder(const std::filesystem::path& folder,
+                      std::optional<Calibrate::WorkingFolderLock>& lock)
+{
+    try {
+        lock.emplace(folder, true);
+        lock->SayWhoHolds();
+    } catch (const Calibrate::FolderRefused& e) {
+        std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 bool IsSerialText(const std::string& serial)
@@ -195,6 +218,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.run.printers.empty()) options.run.printers.push_back("Tarvo7");
+    // The working folder is this run's until the program ends.
+    std::optional<Calibrate::WorkingFolderLock> folderLock;
 
     if (options.offline) {
         options.run.offline = true;
@@ -203,8 +228,11 @@ int main(int argc, char** argv)
         std::filesystem::path folder = *options.offline;
         try {
             folder = std::filesystem::absolute(folder);
-            Calibrate::MakeOfflineFolder(folder, options.printer);
+            folderLock.emplace(Calibrate::MakeOfflineFolder(folder, options.printer));
             std::filesystem::current_path(folder);
+        } catch (const Calibrate::FolderRefused& e) {
+            std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
+            return 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "yeno-calibrate: can not make the offline folder %s: %s\n", folder.string().c_str(),
                          e.what());
@@ -234,6 +262,7 @@ int main(int argc, char** argv)
                          gone.message().c_str());
             return 1;
         }
+        if (const int status = HoldWorkingFolder(here, folderLock); status != 0) return status;
         std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
                     "instrument; press the instrument's button when asked.\n",
                     here.string().c_str());

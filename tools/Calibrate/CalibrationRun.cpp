@@ -6,6 +6,7 @@
 // instrument's events arrive on the instrument's threads and are handed to
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
+#include "CaptureFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -100,19 +101,6 @@ std::string Absolute(const std::filesystem::path& file)
 {
     std::error_code ignored;
     return std::filesystem::absolute(file, ignored).lexically_normal().string();
-}
-
-// The capture files of the simulated printer in the working folder.
-std::vector<std::filesystem::path> CaptureFiles()
-{
-    std::vector<std::filesystem::path> found;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(".", failed)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find("_ReceiveCommand") != std::string::npos && name.ends_with(".bin"))
-            found.push_back(entry.path());
-    }
-    return found;
 }
 
 std::string Joined(const std::vector<std::string>& items, const char* separator)
@@ -307,7 +295,7 @@ int Run::Execute()
     try {
         if (!CheckBeforePrinting())
             return 1;
-        capturesBefore_ = CaptureFiles();
+        capturesBefore_ = CaptureFilesInOrder(".");
         application_ = gcnew<System::Windows::Application>();
         window_ = gcnew<System::Windows::Window>();
         // A Ctrl-C is looked at on the user-interface thread, between two
@@ -740,19 +728,18 @@ void Run::ReportFiles(const std::filesystem::path& cidLog) const
     // What the simulated printer received in this run, one capture file per
     // operation's second: the prints, then the colour ID's writing.
     std::vector<fs::path> captures;
-    for (const auto& capture : CaptureFiles()) {
+    for (const auto& capture : CaptureFilesInOrder(".")) {
         if (std::find(capturesBefore_.begin(), capturesBefore_.end(), capture) ==
             capturesBefore_.end())
             captures.push_back(capture);
     }
-    std::error_code unknown;
-    std::sort(captures.begin(), captures.end(), [&](const fs::path& a, const fs::path& b) {
-        return fs::last_write_time(a, unknown) < fs::last_write_time(b, unknown);
-    });
     Say("what the simulated printer received:\n");
     for (std::size_t i = 0; i < captures.size(); ++i) {
+        const std::string note = CaptureNumberNote(captures[i]);
         Say("  %s  (%s)\n", Absolute(captures[i]).c_str(),
             i + 1 == captures.size() ? "the colour ID and head correction" : "the prints");
+        if (!note.empty())
+            Say("    (%s)\n", note.c_str());
     }
 }
 

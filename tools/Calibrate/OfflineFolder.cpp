@@ -1,14 +1,15 @@
 #include "OfflineFolder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "FolderRefused.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 #include "TestData/ChartLayout.h"
 #include "TestData/ChartPrinter.h"
+#include "TestData/FileWriting.h"
 #include "TestData/InstrumentDataFiles.h"
 #include "TestData/ModelChart.h"
 #include "TestData/PrintFiles.h"
@@ -16,15 +17,6 @@
 
 namespace Calibrate {
 namespace {
-
-void WriteFile(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("can not write " + file.string());
-}
 
 // The chart as the simulated printer prints it and the instrument measures
 // it. The spectra carry the head response; the L*a*b* values are the chart's
@@ -76,38 +68,70 @@ TestData::RegulationImage Regulation()
 
 } // namespace
 
-void MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer)
+OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
 {
-    std::filesystem::create_directories(folder);
-    const auto chart = MeasuredChart(printer);
-    const std::string instrument = TestData::InstrumentDataFiles::Write(
-        folder, chart,
-        printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3 : TestData::InstrumentDataFiles::Kind::I1Pro2);
-
-    TestData::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
-    TestData::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());
-    const auto regulation = Regulation().Bytes();
-    WriteFile(folder / "resource/regulation.bin", std::string(regulation.begin(), regulation.end()));
-
-    // The printer's whole CID block: its 20-byte header, which the run does
-    // not look at, then the 216 values.
-    std::string ownCid = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
-    for (int i = 0; i < 216; ++i) ownCid += std::to_string(SimulatedOwnCid) + (i % 12 == 11 ? "\r\n" : " ");
-    WriteFile(folder / "offline/cid_from_hid.txt", ownCid);
+    const auto instrument = TestData::InstrumentDataFiles::Make(
+        MeasuredChart(printer), printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3
+                                               : TestData::InstrumentDataFiles::Kind::I1Pro2);
 
     // Section names match without regard to case, and only the first section
     // of a name counts: the simulated printer's name and the instrument's
     // data files share one.
     const std::string header = "[offline]\r\n";
-    if (instrument.compare(0, header.size(), header) != 0) throw std::logic_error("unexpected instrument section");
-    WriteFile(folder / "settings.ini",
-              "; A run without hardware: the simulated printer and instrument.\r\n"
-              "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
-              "[FID]\r\nF1M=" + std::to_string(printer.fid.first) + "\r\nF2M=" + std::to_string(printer.fid.second) +
-                  "\r\n"
-                  "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
-                  "[OFFLINE]\r\nPRODUCT_NAME=" + std::string(SimulatedProductName) + "\r\n" +
-                  instrument.substr(header.size()));
+    if (instrument.section.compare(0, header.size(), header) != 0)
+        throw std::logic_error("unexpected instrument section");
+    OfflineFolderFiles::Files files;
+    files.emplace_back("settings.ini",
+                       "; A run without hardware: the simulated printer and instrument.\r\n"
+                       "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
+                       "[FID]\r\nF1M=" +
+                           std::to_string(printer.fid.first) +
+                           "\r\nF2M=" + std::to_string(printer.fid.second) +
+                           "\r\n"
+                           "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
+                           "[OFFLINE]\r\nPRODUCT_NAME=" +
+                           std::string(SimulatedProductName) + "\r\n" +
+                           instrument.section.substr(header.size()));
+    const auto regulation = Regulation().Bytes();
+    files.emplace_back("resource/regulation.bin",
+                       std::string(regulation.begin(), regulation.end()));
+    for (const char* chart : {"resource/prnFile/011_RNX1/", "resource/prnFile/012_RNX5/"}) {
+        for (int i = 0; i < 14; ++i) {
+            const auto bytes = TestData::PrintFileBytes(i, 4096);
+            files.emplace_back(chart + TestData::PrintFileName(i),
+                               std::string(bytes.begin(), bytes.end()));
+        }
+    }
+    // The printer's whole CID block: its 20-byte header, which the run does
+    // not look at, then the 216 values.
+    std::string ownCid = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    for (int i = 0; i < 216; ++i)
+        ownCid += std::to_string(SimulatedOwnCid) + (i % 12 == 11 ? "\r\n" : " ");
+    files.emplace_back("offline/cid_from_hid.txt", ownCid);
+    for (const auto& [name, text] : instrument.files) files.emplace_back(name, text);
+    return OfflineFolderFiles(std::move(files));
+}
+
+WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
+                                    const OfflinePrinter& printer)
+{
+    const OfflineFolderFiles files = OfflineFiles(printer);
+    // A lock that is there already is taken first, without writing: a run
+    // that holds the folder may be writing it.
+    WorkingFolderLock lock(folder, false);
+    try {
+        files.Check(folder);
+    } catch (const FolderRefused&) {
+        // A run that took the folder since is what stands in the way.
+        if (!lock.Holds()) WorkingFolderLock(folder, false);
+        throw;
+    }
+    TestData::MakeFolders(folder);
+    if (!lock.Holds()) lock = WorkingFolderLock(folder, true);
+    lock.SayWhoHolds();
+    // Again under the lock: another run may have made the folder meanwhile.
+    files.Write(folder);
+    return lock;
 }
 
 } // namespace Calibrate

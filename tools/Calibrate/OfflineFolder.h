@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "OfflineFolderFiles.h"
+#include "WorkingFolderLock.h"
+
 namespace Calibrate {
 
 // How the simulated printer prints, as the offline run is asked for.
@@ -33,12 +36,20 @@ inline constexpr const char* SimulatedProductName = "Tarvo7-simulated";
 inline constexpr int SimulatedOwnCid = 128;
 inline constexpr int SimulatedRegulationSpan = 40;
 
-// Makes `folder` a working folder for a run without hardware: settings.ini
+// The files of a working folder for a run without hardware: settings.ini
 // for the simulated printer and instrument, both print-file folders, a
 // regulation file, the printer's own CID and the instrument's data files of
-// the chart that `printer` prints. Files of an earlier run there are
-// replaced; the logs and captures of earlier runs stay. Throws
-// std::exception (or the model's exception) when something cannot be made.
-void MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer);
+// the chart that `printer` prints. Throws std::exception (or the model's
+// exception) when something cannot be made.
+OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer);
+
+// Makes `folder` a working folder for a run without hardware and holds it
+// for this run: only where nothing of the user's stands (see
+// OfflineFolderFiles), and only while no other run holds it. Logs and
+// captures of earlier runs stay. FolderRefused, before anything is written,
+// when the folder cannot be used; other exceptions when something cannot be
+// made.
+WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
+                                    const OfflinePrinter& printer);
 
 } // namespace Calibrate

@@ -48,9 +48,10 @@ constexpr const char* Help =
     "                  is the model's base times FACTOR, a number above 0 (default\n"
     "                  1). 0.9 prints 10 % darker than the base, 1.1 10 % lighter.\n"
     "                  Heads 0 and 1 are corrected against head 2: with the other\n"
-    "                  heads at 1, head 0 or 1 above about 1.12 (or head 2 below\n"
-    "                  1) is more than the model corrects, and the calculation is\n"
-    "                  refused. Several heads: --head 0=0.9,1=1.05, or --head again.\n"
+    "                  heads at 1, head 0 or 1 above 1.124, or head 2 below 0.893\n"
+    "                  or above 2.340, is more than the model corrects, and the\n"
+    "                  calculation is refused. Several heads: --head 0=0.9,1=1.05,\n"
+    "                  or --head again.\n"
     "  --help          this text.\n"
     "\n"
     "Exit status: 0 done, 1 the calculation refused the chart, 2 a bad argument.\n";

@@ -2,63 +2,113 @@
 // 14 files "01.prn" to "14.prn" (or as many as asked), which the chart
 // printing sends in name order. The files are not printable pages; they
 // only have the count, names and sizes that the chart printing works with.
-//
-//   yeno-print-files FOLDER [--count N] [--size BYTES]
-//
-// The chart printing reads "./resource/prnFile/011_RNX1" (chart 0) and
-// "./resource/prnFile/012_RNX5" (any other chart).
+// `--help` says what the options mean.
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "TestData/FileWriting.h"
+#include "TestData/NumberText.h"
 #include "TestData/PrintFiles.h"
 
 namespace {
 
-int Usage()
+constexpr const char* Usage =
+    "usage: yeno-print-files FOLDER [--count N] [--size BYTES] [--force] [--help]\n";
+
+constexpr unsigned long long MaxCount = 99;
+constexpr unsigned long long MaxSize = 1ull << 32;
+
+constexpr const char* Help =
+    "Writes stand-in print files \"01.prn\", \"02.prn\", ... into FOLDER (made when\n"
+    "missing), for work without the printer's own. The chart printing reads\n"
+    "\"./resource/prnFile/011_RNX1\" (sheet 1) and \"./resource/prnFile/012_RNX5\"\n"
+    "(sheet 2), 14 files each. The files are not printable pages.\n"
+    "\n"
+    "  --count N       how many files, 0 to 99 (default 14).\n"
+    "  --size BYTES    the size of each file, 0 to 4294967296 bytes (default 4096).\n"
+    "  --force         replaces print files of those names that are there; without\n"
+    "                  it, one that is there stops the tool before anything is\n"
+    "                  written.\n"
+    "  --help          this text.\n"
+    "\n"
+    "Exit status: 0 written, 1 a file could not be written, 2 a bad argument or a\n"
+    "file there already (nothing was written).\n";
+
+int BadArgument(const std::string& why)
 {
-    std::fprintf(stderr, "usage: yeno-print-files FOLDER [--count N] [--size BYTES]\n");
+    std::fprintf(stderr, "yeno-print-files: %s\n%s", why.c_str(), Usage);
     return 2;
 }
 
-bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& value)
+struct Options
 {
-    std::size_t used = 0;
-    try {
-        value = std::stoull(text, &used);
-    } catch (const std::exception&) {
-        return false;
+    std::string folder;
+    unsigned long long count = 14;
+    unsigned long long size = 4096;
+    bool force = false;
+    bool help = false;
+};
+
+// Fills `options`; returns the message for the first bad argument, or empty.
+std::string ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--force") {
+            options.force = true;
+            continue;
+        }
+        if (option.empty() || option[0] != '-') {
+            if (!options.folder.empty()) return "one FOLDER only: '" + option + "' is a second";
+            options.folder = option;
+            continue;
+        }
+        if (option != "--count" && option != "--size") return "unknown option '" + option + "'";
+        if (i + 1 >= argc) return option + " needs a value";
+        const std::string value = argv[++i];
+        const auto number = TestData::ParseNumber<unsigned long long>(value);
+        if (option == "--count") {
+            if (!number || *number > MaxCount)
+                return "--count '" + value + "' is not a whole number 0 to 99";
+            options.count = *number;
+        } else {
+            if (!number || *number > MaxSize)
+                return "--size '" + value + "' is not a whole number 0 to 4294967296";
+            options.size = *number;
+        }
     }
-    return used == text.size() && text[0] != '-' && value <= limit;
+    if (options.folder.empty() && !options.help) return "the FOLDER is missing";
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argv[1][0] == '-')
-        return Usage();
-    unsigned long long count = 14, size = 4096;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
-        if (option == "--count") {
-            if (!ParseNumber(value, 99, count))
-                return Usage();
-        } else if (option == "--size") {
-            if (!ParseNumber(value, 1ull << 32, size))
-                return Usage();
-        } else {
-            return Usage();
-        }
+    Options options;
+    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
+        return BadArgument(bad);
+    if (options.help) {
+        std::printf("%s\n%s", Usage, Help);
+        return 0;
     }
     try {
-        const auto paths = TestData::MakePrintFileFolder(argv[1], static_cast<int>(count),
-                                                         static_cast<std::size_t>(size));
-        std::printf("%s: %zu print files of %llu bytes\n", argv[1], paths.size(), size);
+        const auto paths = TestData::MakePrintFileFolder(
+            options.folder, static_cast<int>(options.count),
+            static_cast<std::size_t>(options.size), options.force);
+        std::printf("%s: %zu print files of %llu bytes\n", options.folder.c_str(), paths.size(),
+                    options.size);
+    } catch (const TestData::FileInTheWay& e) {
+        std::fprintf(stderr, "yeno-print-files: %s; nothing was written (--force replaces it)\n",
+                     e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "yeno-print-files: %s\n", e.what());
         return 1;

@@ -1,111 +1,203 @@
 // Writes a regulation resource file ("CIRG") for work without the one that
 // comes with the printer. By default it holds the 70 tables the colour-ID
 // writing looks up, each the row index, so the computed CID goes to the
-// printer unchanged.
-//
-//   yeno-regulation-resource OUTPUT [--date YYYYMMDDhhmmss] [--all TABLE]
-//                            [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]...
-//
-// TABLE is "row", "clamp:LOW-HIGH" (the computed value held within LOW and
-// HIGH) or "file:PATH" (65,536 values 0 to 255, row after row, separated by
-// commas, blanks or line ends; ';' starts a comment).
+// printer unchanged. `--help` says what the options mean.
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
-#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "TestData/FileWriting.h"
+#include "TestData/NumberText.h"
 #include "TestData/RegulationImage.h"
 
 namespace {
 
-int Usage()
+constexpr const char* Usage =
+    "usage: yeno-regulation-resource OUTPUT [--date YYYYMMDDhhmmss] [--all TABLE]\n"
+    "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]... [--force] [--help]\n";
+
+constexpr const char* Help =
+    "Writes a regulation resource file for work without the printer's own: the 70\n"
+    "tables that the colour-ID writing looks up (for the ink codes 5, 1, 11, 9, 13,\n"
+    "12, 14, 15, 7, 3: kind 7 of groups 0 to 2, kind 9 of group 0, kind 8 of groups\n"
+    "0 to 2), each the row index unless chosen otherwise, so the computed colour ID\n"
+    "goes to the printer unchanged.\n"
+    "\n"
+    "  OUTPUT          the file to write; its folder must be there. A file that is\n"
+    "                  there already is left as it is, unless --force is given.\n"
+    "  --date D        the file's date and time, YYYYMMDDhhmmss: a real date of the\n"
+    "                  years 1601 to 9999, hours 0-23, minutes and seconds 0-59\n"
+    "                  (default 20260101000000).\n"
+    "  --all TABLE     the table of the 70 keys (default row).\n"
+    "  --table GROUP,KIND,INK=TABLE\n"
+    "                  the table of one key, one of the 70 or another; GROUP, KIND\n"
+    "                  and INK are whole numbers 0 to 255.\n"
+    "  --omit GROUP,KIND,INK\n"
+    "                  leaves the key out of the file.\n"
+    "  --force         replaces OUTPUT when it is there.\n"
+    "  --help          this text.\n"
+    "\n"
+    "TABLE is one of:\n"
+    "  row             the computed value passes unchanged;\n"
+    "  clamp:LOW-HIGH  the computed value held within LOW and HIGH, 0 <= LOW <= HIGH\n"
+    "                  <= 255;\n"
+    "  file:PATH       65,536 values 0 to 255 as text, row after row, separated by\n"
+    "                  commas, blanks or line ends; ';' starts a comment.\n"
+    "\n"
+    "Exit status: 0 written, 1 the file could not be written, 2 a bad argument or\n"
+    "a file there already (nothing was written).\n";
+
+int BadArgument(const std::string& why)
 {
-    std::fprintf(stderr,
-                 "usage: yeno-regulation-resource OUTPUT [--date YYYYMMDDhhmmss] [--all TABLE]\n"
-                 "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]...\n"
-                 "TABLE: row | clamp:LOW-HIGH | file:PATH\n");
+    std::fprintf(stderr, "yeno-regulation-resource: %s\n%s", why.c_str(), Usage);
     return 2;
 }
 
+// A key's three numbers, each 0 to 255; with `rest`, "=TABLE" follows.
 bool ParseKey(const std::string& text, TestData::RegulationImage::Key& key, std::string* rest)
 {
-    int group = 0, kind = 0, ink = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%n", &group, &kind, &ink, &used) != 3)
-        return false;
-    for (int value : {group, kind, ink}) {
-        if (value < 0 || value > 255)
-            return false;
+    const std::size_t equals = text.find('=');
+    if ((rest == nullptr) != (equals == std::string::npos)) return false;
+    const auto parts = TestData::SplitAtCommas(std::string_view(text).substr(0, equals));
+    if (parts.size() != 3) return false;
+    int numbers[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto number = TestData::ParseNumber<int>(parts[i]);
+        if (!number || *number < 0 || *number > 255) return false;
+        numbers[i] = *number;
     }
-    const std::string after = text.substr(static_cast<std::size_t>(used));
-    if (rest == nullptr) {
-        if (!after.empty())
-            return false;
-    } else {
-        if (after.size() < 2 || after[0] != '=')
-            return false;
-        *rest = after.substr(1);
+    if (rest != nullptr) {
+        *rest = text.substr(equals + 1);
+        if (rest->empty()) return false;
     }
-    key = TestData::RegulationImage::MakeKey(group, kind, ink);
+    key = TestData::RegulationImage::MakeKey(numbers[0], numbers[1], numbers[2]);
     return true;
+}
+
+// The date of --date into the request; false when it is no real date and time.
+bool ParseDate(const std::string& text, TestData::RegulationRequest& request)
+{
+    if (text.size() != 14) return false;
+    int fields[6] = {};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        const auto digits = std::string_view(text).substr(at, static_cast<std::size_t>(widths[i]));
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        fields[i] = *TestData::ParseNumber<int>(digits);
+        at += static_cast<std::size_t>(widths[i]);
+    }
+    const auto [year, month, day, hour, minute, second] = fields;
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (year < 1601 || !date.ok() || hour > 23 || minute > 59 || second > 59) return false;
+    request.year = static_cast<std::uint16_t>(year);
+    request.month = static_cast<std::uint8_t>(month);
+    request.day = static_cast<std::uint8_t>(day);
+    request.hour = static_cast<std::uint8_t>(hour);
+    request.minute = static_cast<std::uint8_t>(minute);
+    request.second = static_cast<std::uint8_t>(second);
+    return true;
+}
+
+// A table's text as --all or --table give it; the message when it is none.
+std::string CheckTable(const std::string& option, const std::string& value,
+                       const std::string& table)
+{
+    try {
+        TestData::RegulationTable(table);
+    } catch (const std::invalid_argument& e) {
+        // The reason only: the option names the table already.
+        std::string why = e.what();
+        if (why.rfind(table + ": ", 0) == 0) why.erase(0, table.size() + 2);
+        return option + " '" + value + "': " + why;
+    }
+    return {};
+}
+
+struct Options
+{
+    std::string output;
+    TestData::RegulationRequest request;
+    bool force = false;
+    bool help = false;
+};
+
+// Fills `options`; returns the message for the first bad argument, or empty.
+std::string ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--force") {
+            options.force = true;
+            continue;
+        }
+        if (option.empty() || option[0] != '-') {
+            if (!options.output.empty()) return "one OUTPUT only: '" + option + "' is a second";
+            options.output = option;
+            continue;
+        }
+        if (option != "--date" && option != "--all" && option != "--table" && option != "--omit")
+            return "unknown option '" + option + "'";
+        if (i + 1 >= argc) return option + " needs a value";
+        const std::string value = argv[++i];
+        TestData::RegulationImage::Key key{};
+        if (option == "--date") {
+            if (!ParseDate(value, options.request))
+                return "--date '" + value +
+                       "' is not a real date and time YYYYMMDDhhmmss of the years 1601 to 9999";
+        } else if (option == "--all") {
+            if (auto bad = CheckTable(option, value, value); !bad.empty()) return bad;
+            options.request.all = value;
+        } else if (option == "--table") {
+            std::string table;
+            if (!ParseKey(value, key, &table))
+                return "--table '" + value +
+                       "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
+            if (auto bad = CheckTable(option, value, table); !bad.empty()) return bad;
+            options.request.tables.emplace_back(key, table);
+        } else {
+            if (!ParseKey(value, key, nullptr))
+                return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
+            options.request.omitted.push_back(key);
+        }
+    }
+    if (options.output.empty() && !options.help) return "the OUTPUT file is missing";
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argv[1][0] == '-')
-        return Usage();
-    const std::string output = argv[1];
-    TestData::RegulationRequest request;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
-        TestData::RegulationImage::Key key{};
-        if (option == "--date") {
-            unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-            if (value.size() != 14 ||
-                std::sscanf(value.c_str(), "%4u%2u%2u%2u%2u%2u", &year, &month, &day, &hour,
-                            &minute, &second) != 6 ||
-                year > 0xFFFF || month > 255 || day > 255 || hour > 255 || minute > 255 ||
-                second > 255) {
-                return Usage();
-            }
-            request.year = static_cast<std::uint16_t>(year);
-            request.month = static_cast<std::uint8_t>(month);
-            request.day = static_cast<std::uint8_t>(day);
-            request.hour = static_cast<std::uint8_t>(hour);
-            request.minute = static_cast<std::uint8_t>(minute);
-            request.second = static_cast<std::uint8_t>(second);
-        } else if (option == "--all") {
-            request.all = value;
-        } else if (option == "--table") {
-            std::string table;
-            if (!ParseKey(value, key, &table))
-                return Usage();
-            request.tables.emplace_back(key, table);
-        } else if (option == "--omit") {
-            if (!ParseKey(value, key, nullptr))
-                return Usage();
-            request.omitted.push_back(key);
-        } else {
-            return Usage();
-        }
+    Options options;
+    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
+        return BadArgument(bad);
+    if (options.help) {
+        std::printf("%s\n%s", Usage, Help);
+        return 0;
     }
-
     try {
-        const auto bytes = TestData::MakeRegulationImage(request).Bytes();
-        std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "can not write %s\n", output.c_str());
-            return 1;
-        }
-        std::printf("%s: %zu bytes\n", output.c_str(), bytes.size());
+        const auto bytes = TestData::MakeRegulationImage(options.request).Bytes();
+        TestData::WriteFileBytes(
+            options.output,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            options.force);
+        std::printf("%s: %zu bytes\n", options.output.c_str(), bytes.size());
+    } catch (const TestData::FileInTheWay& e) {
+        std::fprintf(stderr,
+                     "yeno-regulation-resource: %s; nothing was written (--force replaces it)\n",
+                     e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "yeno-regulation-resource: %s\n", e.what());
         return 1;

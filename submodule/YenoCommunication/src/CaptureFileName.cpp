@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "win32/Win32.h"
+
 namespace YenoCommunication {
 
 namespace {
 const wchar_t CaptureFileSuffix[] = L"_ReceiveCommand.bin";
-}
+// Enough for every operation that one second can hold; past it the open fails.
+constexpr int LastCaptureFileNumber = 9999;
+} // namespace
 
 std::wstring CaptureFileNamePart(const std::wstring& name)
 {
@@ -30,6 +34,28 @@ std::wstring TimedCaptureFileName(const SYSTEMTIME& localTime, const std::wstrin
 std::wstring NamedCaptureFileName(const std::wstring& name)
 {
     return CaptureFileNamePart(name) + CaptureFileSuffix;
+}
+
+std::wstring NumberedCaptureFileName(const std::wstring& fileName, int number)
+{
+    const std::size_t dot = fileName.rfind(L'.');
+    const std::size_t at = dot == std::wstring::npos ? fileName.size() : dot;
+    return fileName.substr(0, at) + L"-" + std::to_wstring(number) + fileName.substr(at);
+}
+
+HANDLE CreateFreshCaptureFile(const std::wstring& fileName, DWORD shareMode)
+{
+    for (int number = 1; number <= LastCaptureFileNumber; ++number) {
+        const std::wstring name = number == 1 ? fileName : NumberedCaptureFileName(fileName, number);
+        if (!CaptureFileNameFits(name)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, shareMode, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 } // namespace YenoCommunication

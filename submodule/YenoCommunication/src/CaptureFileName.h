@@ -23,4 +23,15 @@ std::wstring NamedCaptureFileName(const std::wstring& name);
 // characters.
 inline bool CaptureFileNameFits(const std::wstring& fileName) { return fileName.size() < MAX_PATH; }
 
+// The name that a capture file takes when `fileName` is taken already:
+// number 2, 3, ... goes before the extension ("..._ReceiveCommand-2.bin").
+std::wstring NumberedCaptureFileName(const std::wstring& fileName, int number);
+
+// Creates the capture file `fileName`, or, when a file of that name is there
+// already, the first free numbered name, for reading and writing with
+// `shareMode`. Each name is created exclusively, so a file that another
+// printer or process holds or made is never truncated. INVALID_HANDLE_VALUE
+// with the last error when no name fits or can be created.
+HANDLE CreateFreshCaptureFile(const std::wstring& fileName, DWORD shareMode);
+
 } // namespace YenoCommunication

@@ -77,14 +77,9 @@ void Printer::Open(const SelectedPrinter& printer)
 
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::wstring fileName = TimedCaptureFileName(now, printer.name);
-    HANDLE file = INVALID_HANDLE_VALUE;
-    if (CaptureFileNameFits(fileName)) {
-        file = CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    } else {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    }
+    // Named by the second, the capture of an earlier operation or run of the
+    // same second would be lost: a taken name gets a number instead.
+    HANDLE file = CreateFreshCaptureFile(TimedCaptureFileName(now, printer.name), 0);
     if (file == INVALID_HANDLE_VALUE) {
         throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, "YenoCommunication::Printer::Open",
                                    267);

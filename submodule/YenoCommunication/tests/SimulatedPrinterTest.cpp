@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "PrinterTestSupport.h"
 #include "YenoCommunication/Printer.h"
@@ -61,19 +65,68 @@ TEST_F(SimulatedPrinterTest, SelectedPrinterWithoutPathIsOfflineWithTimedCapture
     EXPECT_EQ(Capture(TimeStamp + "_ReceiveCommand.bin"), ResetAndInitialize());
 }
 
-TEST_F(SimulatedPrinterTest, SecondPrinterInTheSameSecondCannotTakeTheOpenCaptureFile)
+// Every capture of one second is kept: a printer whose name is taken, by an
+// open printer, a closed one or any other file, numbers its own.
+TEST_F(SimulatedPrinterTest, APrinterOfTheSameSecondNumbersItsCaptureAndTruncatesNone)
 {
+    const std::string base = TimeStamp + "N_ReceiveCommand";
+    folder_.Write(base + "-3.bin", "not the printer's");
     auto first = std::make_unique<Printer>(false, SelectedPrinter{L"N", L""});
-    ExpectFailure<YenoRuntimeException>(
-        [] { Printer second(false, SelectedPrinter{L"N", L""}); }, 12,
-        "YenoCommunication::Printer::Open", 267,
-        "Another open of the file does not allow this access.\r\n "
-        "YenoCommunication::Printer::Open(267)");
+    auto second = std::make_unique<Printer>(false, SelectedPrinter{L"N", L""});
     first->SendData(Bytes{0xAA});
+    second->SendData(Bytes{0xBB});
     first.reset();
-    { Printer again(true, SelectedPrinter{L"N", L""}); }
-    // The new printer truncated the file: only its framed initialise is left.
-    EXPECT_EQ(Capture(TimeStamp + "N_ReceiveCommand.bin").size(), 24u);
+    second.reset();
+    { Printer third(false, SelectedPrinter{L"N", L""}); }
+    EXPECT_EQ(Capture(base + ".bin"), ResetAndInitialize() + "\xAA");
+    EXPECT_EQ(Capture(base + "-2.bin"), ResetAndInitialize() + "\xBB");
+    EXPECT_EQ(Capture(base + "-3.bin"), "not the printer's");
+    EXPECT_EQ(Capture(base + "-4.bin"), ResetAndInitialize());
+    // The next second starts again without a number.
+    time_.Advance(1000);
+    { Printer later(false, SelectedPrinter{L"N", L""}); }
+    EXPECT_EQ(Capture("2025-07-03-14-05-10_N_ReceiveCommand.bin"), ResetAndInitialize());
+
+    // A name that fits only without its number (here the file system's 255
+    // bytes of a name come before the 260 characters of a path).
+    const std::wstring longest(255 - 20 - 19, L'n');
+    { Printer fits(false, SelectedPrinter{longest, L""}); }
+    ExpectFailure<YenoRuntimeException>(
+        [&] { Printer numbered(false, SelectedPrinter{longest, L""}); }, 12,
+        "YenoCommunication::Printer::Open", 267,
+        "The file name or path is too long.\r\n YenoCommunication::Printer::Open(267)");
+}
+
+// Many printers opened at once in one second each get a name of their own:
+// the names are taken exclusively, not checked first and created after.
+TEST_F(SimulatedPrinterTest, PrintersOpenedAtOnceInOneSecondShareNoCaptureFile)
+{
+    constexpr int Threads = 8;
+    constexpr int PrintersEach = 12;
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([t, &failed] {
+            for (int p = 0; p < PrintersEach; ++p) {
+                try {
+                    Printer printer(false, SelectedPrinter{L"N", L""});
+                    printer.SendData(
+                        Bytes{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(p)});
+                } catch (const YenoRuntimeException&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    std::set<std::string> sent;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        const std::string capture = Capture(entry.path().filename().string());
+        ASSERT_EQ(capture.size(), ResetAndInitialize().size() + 2) << entry.path();
+        sent.insert(capture.substr(capture.size() - 2));
+    }
+    EXPECT_EQ(sent.size(), static_cast<std::size_t>(Threads * PrintersEach));
 }
 
 TEST_F(SimulatedPrinterTest, CaptureFileStaysInTheCurrentFolderWhateverTheName)

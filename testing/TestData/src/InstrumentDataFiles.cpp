@@ -10,20 +10,19 @@ namespace TestData {
 namespace {
 
 template <std::size_t N>
-void WritePage(const std::filesystem::path& file, const std::vector<std::array<float, N>>& rows,
-               InstrumentDataFiles::Kind kind)
+std::string PageText(const std::vector<std::array<float, N>>& rows, InstrumentDataFiles::Kind kind)
 {
-    std::ofstream out(file, std::ios::binary);
+    std::string text;
     const std::size_t strip = ChartLayout::StripLength;
     const int copies = kind == InstrumentDataFiles::Kind::I1Pro3 ? 2 : 1;
     for (std::size_t begin = 0; begin < rows.size(); begin += strip) {
         for (int copy = 0; copy < copies; ++copy) {
             for (std::size_t i = begin; i < begin + strip && i < rows.size(); ++i) {
-                out << InstrumentDataFiles::Line(rows[i]) << "\r\n";
+                text += InstrumentDataFiles::Line(rows[i]) + "\r\n";
             }
         }
     }
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+    return text;
 }
 
 } // namespace
@@ -43,17 +42,30 @@ template <std::size_t N> std::string InstrumentDataFiles::Line(const std::array<
 template std::string InstrumentDataFiles::Line(const std::array<float, 3>&);
 template std::string InstrumentDataFiles::Line(const std::array<float, 36>&);
 
+InstrumentDataFiles::Contents InstrumentDataFiles::Make(const ChartMeasurement& chart, Kind kind)
+{
+    Contents contents;
+    for (int page = 0; page < ChartLayout::PageCount; ++page) {
+        const std::string suffix = "_" + std::to_string(page) + ".txt";
+        contents.files["offline/lab" + suffix] = PageText(chart.lab[page], kind);
+        contents.files["offline/spectrum" + suffix] = PageText(chart.spectrum[page], kind);
+    }
+    contents.section = "[offline]\r\nchartNum=" + std::to_string(ChartLayout::PageCount) +
+                       "\r\nlab=offline/lab_%d.txt\r\nspectrum=offline/spectrum_%d.txt\r\n";
+    return contents;
+}
+
 std::string InstrumentDataFiles::Write(const std::filesystem::path& folder,
                                        const ChartMeasurement& chart, Kind kind)
 {
+    const Contents contents = Make(chart, kind);
     std::filesystem::create_directories(folder / "offline");
-    for (int page = 0; page < ChartLayout::PageCount; ++page) {
-        const std::string suffix = "_" + std::to_string(page) + ".txt";
-        WritePage(folder / "offline" / ("lab" + suffix), chart.lab[page], kind);
-        WritePage(folder / "offline" / ("spectrum" + suffix), chart.spectrum[page], kind);
+    for (const auto& [name, text] : contents.files) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + (folder / name).string());
     }
-    return "[offline]\r\nchartNum=" + std::to_string(ChartLayout::PageCount) +
-           "\r\nlab=offline/lab_%d.txt\r\nspectrum=offline/spectrum_%d.txt\r\n";
+    return contents.section;
 }
 
 } // namespace TestData

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "TestData/FileWriting.h"
 
 namespace TestData {
 
@@ -21,22 +22,41 @@ std::vector<std::uint8_t> PrintFileBytes(int index, std::size_t size)
     return bytes;
 }
 
-std::vector<std::string> MakePrintFileFolder(const std::string& folder, int count, std::size_t size)
+std::string PrintFileName(int index)
 {
-    std::filesystem::create_directories(folder);
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d.prn", index + 1);
+    return name;
+}
+
+std::vector<std::string> MakePrintFileFolder(const std::string& folder, int count, std::size_t size,
+                                             bool replace)
+{
     std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back((std::filesystem::path(folder) / PrintFileName(i)).string());
+    // All or nothing: one file in the way stops the folder before any is written.
+    if (!replace) {
+        std::error_code ignored;
+        for (const auto& path : paths) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+                throw FileInTheWay(path);
+            }
+        }
+    }
+    MakeFolders(folder);
     for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%02d.prn", i + 1);
-        const std::string path = (std::filesystem::path(folder) / name).string();
         const auto bytes = PrintFileBytes(i, size);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw std::runtime_error("can not write " + path);
-        paths.push_back(path);
+        const std::string& path = paths[static_cast<std::size_t>(i)];
+        try {
+            WriteFileBytes(
+                path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                replace);
+        } catch (const FileInTheWay&) {
+            // Made by someone else since the check: the files before it are written.
+            if (i == 0) throw;
+            throw std::runtime_error("can not write " + path + ": it appeared meanwhile");
+        }
     }
     return paths;
 }

@@ -150,7 +150,8 @@ RegulationImage::Table RegulationTable(const std::string& spec)
     char end = 0;
     if (std::sscanf(spec.c_str(), "clamp:%d-%d%c", &low, &high, &end) == 2) {
         if (low < 0 || high > 255 || low > high)
-            throw std::invalid_argument("bad clamp: " + spec);
+            throw std::invalid_argument(spec +
+                                        ": LOW and HIGH must be 0 to 255, LOW not above HIGH");
         return RegulationImage::ClampTable(low, high);
     }
     if (spec.rfind("file:", 0) == 0) {
@@ -186,7 +187,7 @@ RegulationImage::Table RegulationTable(const std::string& spec)
         }
         return table;
     }
-    throw std::invalid_argument("unknown table: " + spec);
+    throw std::invalid_argument(spec + ": not a table (row, clamp:LOW-HIGH or file:PATH)");
 }
 
 RegulationImage MakeRegulationImage(const RegulationRequest& request)

@@ -33,6 +33,8 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
+#include "CaptureFiles.h"
+#include "RunTool.h"
 #include "TestData/ModelChart.h"
 #include "TestData/PrintFiles.h"
 #include "TestData/RegulationImage.h"
@@ -45,39 +47,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using CalibrationNativeLib::Tarvo7FACommand;
-
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The shell command that runs the program in `folder` with `arguments`
-// (each quoted as given) and an empty USB tree, the shell replaced by it.
-std::string ToolCommand(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    const fs::path empty = folder / "no-devices";
-    fs::create_directories(empty);
-    std::string command = "cd '" + folder.string() + "' && exec env -u DISPLAY YENO_SYSFS_ROOT='" +
-                          empty.string() + "' YENO_DEV_ROOT='" + empty.string() +
-                          "' '" YENO_CALIBRATE_TOOL "'";
-    for (const auto& argument : arguments) command += " '" + argument + "'";
-    return command;
-}
-
-// Runs the program in `folder` with `arguments`.
-Outcome RunTool(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    const std::string command =
-        ToolCommand(folder, arguments) + " > stdout.txt 2> stderr.txt < /dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = TestSupport::TemporaryFolder::Read((folder / "stdout.txt").string());
-    outcome.err = TestSupport::TemporaryFolder::Read((folder / "stderr.txt").string());
-    return outcome;
-}
+using CalibrateTest::Outcome;
+using CalibrateTest::RunTool;
+using CalibrateTest::ToolCommand;
 
 // What the simulated printer was sent: the flash writes in order, and for
 // each the number of flash reads that came after it.
@@ -231,8 +203,9 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     // The capture of the colour ID's writing: the CID block holds the
     // limited CID behind its header, the head-correction block the records,
     // and every written byte was read back afterwards.
-    const fs::path capture = Newest(run, "_Tarvo7-simulated_ReceiveCommand.bin");
-    ASSERT_FALSE(capture.empty());
+    const auto captures = Calibrate::CaptureFilesInOrder(run);
+    ASSERT_FALSE(captures.empty());
+    const fs::path capture = captures.back();
     const FlashTraffic traffic = DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(capture.string()));
     ASSERT_GT(traffic.writes, 0);
     const Bytes cidBlock = FlashAt(traffic, 0x1400, 236);
@@ -289,14 +262,14 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     }
     const std::regex captureLine("\n  (/[^ \n]+_ReceiveCommand[^ \n]*\\.bin)  \\((the prints|the "
                                  "colour ID and head correction)\\)");
-    std::vector<std::string> captures;
+    std::vector<std::string> namedCaptures;
     for (auto it = std::sregex_iterator(outcome.out.begin(), outcome.out.end(), captureLine);
          it != std::sregex_iterator(); ++it) {
-        captures.push_back((*it)[1]);
+        namedCaptures.push_back((*it)[1]);
     }
-    ASSERT_GE(captures.size(), 2u) << outcome.out;
-    EXPECT_EQ(captures.back(), capture.string());
-    for (const auto& named : captures)
+    ASSERT_GE(namedCaptures.size(), 2u) << outcome.out;
+    EXPECT_EQ(namedCaptures.back(), fs::absolute(capture).lexically_normal().string());
+    for (const auto& named : namedCaptures)
         EXPECT_TRUE(fs::exists(named)) << named;
 
     // The measurements kept before the writing are the pages of the logs.

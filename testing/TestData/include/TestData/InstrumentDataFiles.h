@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "TestData/ChartMeasurement.h"
@@ -21,6 +22,15 @@ public:
         // and hands on the second.
         I1Pro3,
     };
+
+    // The files' text by their names relative to the folder, and the
+    // section "[offline]" of settings.ini that names them.
+    struct Contents
+    {
+        std::map<std::string, std::string> files;
+        std::string section;
+    };
+    static Contents Make(const ChartMeasurement& chart, Kind kind);
 
     // Writes "<folder>/offline/lab_<page>.txt" and
     // "<folder>/offline/spectrum_<page>.txt" and returns the section

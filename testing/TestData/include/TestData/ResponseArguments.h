@@ -3,40 +3,16 @@
 // --fid F1M,F2M, parsed strictly.
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <utility>
-#include <vector>
 
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+#include "TestData/NumberText.h"
 
 namespace TestData {
-
-// The whole text as one number of its type, or nothing.
-template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-inline std::vector<std::string_view> SplitAtCommas(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) return parts;
-        start = comma + 1;
-    }
-}
 
 // Adds the factors of one --head value; the message for a bad one, or empty.
 inline std::string ParseHeadFactors(const std::string& value, std::map<int, double>& factors)
