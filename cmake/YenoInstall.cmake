@@ -91,17 +91,14 @@ function(yeno_install_deliverables)
           DESTINATION ${package_dir})
 endfunction()
 
-# The programs that a user calls by name, into bin/. They find the two
-# libraries in the prefix's library folder.
+# The programs that a user calls by name, into bin/. yeno-calibrate, the one
+# that links the two libraries, finds them in the prefix's library folder.
 function(yeno_install_programs)
   file(RELATIVE_PATH to_libraries ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
        ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-  foreach(program yeno-calibrate yeno-model-calibration yeno-print-files yeno-regulation-resource)
-    if(TARGET ${program})
-      set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_libraries}")
-      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-  endforeach()
+  set_target_properties(yeno-calibrate PROPERTIES INSTALL_RPATH "$ORIGIN/${to_libraries}")
+  install(TARGETS yeno-calibrate yeno-model-calibration yeno-print-files yeno-regulation-resource
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # The fuzz configuration builds no deliverable.
