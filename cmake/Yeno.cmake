@@ -2,7 +2,11 @@
 # present, fuzz/ (libFuzzer targets with a seed corpus in fuzz/corpus/<name>/)
 # and bench/ (Google Benchmark targets, built but not run by CTest).
 
-set(YENO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Warnings only: the presets that CI and developers use make them errors
+# (CMAKE_COMPILE_WARNING_AS_ERROR), a build that a user or packager
+# configures with another compiler or optimisation level does not fail on a
+# warning that compiler adds.
+set(YENO_WARNINGS -Wall -Wextra -Wpedantic)
 
 # Source paths in exception texts are relative to the repository.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
@@ -40,9 +44,12 @@ function(yeno_component name)
       target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
       set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${fuzz_name})
       # Replaying the committed corpus once is the CI check; real fuzzing
-      # is run by hand with a time limit.
+      # is run by hand with a time limit. The replay starts in a folder of
+      # its own with a relative corpus path, as a user starts libFuzzer.
       add_test(NAME ${fuzz_name}_replay
-               COMMAND ${fuzz_name} -runs=0 ${corpus})
+               COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${fuzz_name}> -DCORPUS=${corpus}
+                       -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/${fuzz_name}.replay
+                       -P ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cmake)
     endforeach()
   endif()
 
@@ -107,6 +114,10 @@ function(yeno_deliverable name)
   list(REMOVE_DUPLICATES links)
   target_compile_options(${name} PRIVATE ${YENO_WARNINGS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Packaged as lib<name>.so.<version> with the soname lib<name>.so.<major>:
+  # a host links against the major version it was built with.
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
+                                           SOVERSION ${PROJECT_VERSION_MAJOR})
   target_compile_definitions(${name} PRIVATE YENO_BUILDING_DELIVERABLE)
   target_link_options(${name} PRIVATE "LINKER:--no-undefined")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} ${links})

@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place: the two deliverables, the headers a
-# host compiles against, and the CMake package YenoCalibration with the
+# host compiles against, the CMake package YenoCalibration with the
 # imported targets YenoCalibration::YenoCommonCLI and
-# YenoCalibration::Tarvo7DRIMCLI.
+# YenoCalibration::Tarvo7DRIMCLI, and the programs.
 
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
@@ -65,6 +65,10 @@ function(yeno_install_deliverables)
   foreach(library YenoCommonCLI Tarvo7DRIMCLI)
     target_include_directories(${library} INTERFACE
                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/YenoCalibration>)
+    # The headers are C++20 (defaulted comparisons, string views, deduced
+    # lock types): a host that sets no language level, or an older one, is
+    # raised to it.
+    target_compile_features(${library} INTERFACE cxx_std_20)
     target_link_libraries(${library} INTERFACE $<INSTALL_INTERFACE:Threads::Threads>)
     # The calibration library finds the common one beside it.
     set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
@@ -81,13 +85,24 @@ function(yeno_install_deliverables)
        "find_dependency(Threads)\n"
        "include(\${CMAKE_CURRENT_LIST_DIR}/YenoCalibrationTargets.cmake)\n")
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/YenoCalibrationConfigVersion.cmake
-                                   VERSION 1.0.0 COMPATIBILITY SameMajorVersion)
+                                   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/YenoCalibrationConfig.cmake
                 ${PROJECT_BINARY_DIR}/YenoCalibrationConfigVersion.cmake
           DESTINATION ${package_dir})
 endfunction()
 
+# The programs that a user calls by name, into bin/. yeno-calibrate, the one
+# that links the two libraries, finds them in the prefix's library folder.
+function(yeno_install_programs)
+  file(RELATIVE_PATH to_libraries ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+       ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(yeno-calibrate PROPERTIES INSTALL_RPATH "$ORIGIN/${to_libraries}")
+  install(TARGETS yeno-calibrate yeno-model-calibration yeno-print-files yeno-regulation-resource
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
 # The fuzz configuration builds no deliverable.
 if(TARGET YenoCommonCLI AND TARGET Tarvo7DRIMCLI)
   yeno_install_deliverables()
+  yeno_install_programs()
 endif()

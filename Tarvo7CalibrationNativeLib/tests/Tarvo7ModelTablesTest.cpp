@@ -132,7 +132,8 @@ TEST(Tarvo7BaseReflectionRateData, RefusesSelectorsTheTableDoesNotHold)
     for (const auto& [wave, dot, nozzle] :
          {std::array{0, 3, 0}, std::array{0, 5, 0}, std::array{4, 3, 0}, std::array{0, -1, 0},
           std::array{0, 0, 12}, std::array{4, 2, -1}}) {
-        ModelTest::ExpectError([&] { base.ReflectionRate(wave, dot, nozzle); },
+        ModelTest::ExpectError([&, &wave = wave, &dot = dot,
+                                &nozzle = nozzle] { base.ReflectionRate(wave, dot, nozzle); },
                                {2, function, 0, message});
     }
 }

@@ -204,7 +204,9 @@ TEST(Tarvo7ReflectionRateData, ExpandsTheRowsAndSelectsByHeadWaveDotNozzle)
          {std::array{3, 0, 0, 0}, std::array{-1, 4, 0, 0}, std::array{0, 0, 3, 0},
           std::array{2, 4, 2, 12}, std::array{0, 0, 0, -1}}) {
         ModelTest::ExpectError(
-            [&] { data.ReflectionRate(head, wave, dot, nozzle); },
+            [&, &head = head, &wave = wave, &dot = dot, &nozzle = nozzle] {
+                data.ReflectionRate(head, wave, dot, nozzle);
+            },
             ModelTest::InternalError("Tarvo7ReflectionRateData::ReflectionRate"));
     }
     const Tarvo7ReflectionRateData head0(std::vector<std::array<double, 7>>(72, rows[0]));

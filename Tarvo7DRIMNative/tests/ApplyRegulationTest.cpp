@@ -120,7 +120,9 @@ TEST(ApplyRegulation, CidsOfAnotherLengthAreRefused)
          {std::pair{Bytes(59), Bytes(216)}, std::pair{Bytes(216), Bytes(0)},
           std::pair{Bytes(217), Bytes(216)}}) {
         TestSupport::ExpectFailure<YenoCommonNative::YenoRuntimeException>(
-            [&] { Tarvo7DRIMManagerNative::ApplyRegulation(cid, fromHID, resource); }, 3,
-            "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation", 0, "Internal error.");
+            [&, &cid = cid, &fromHID = fromHID] {
+                Tarvo7DRIMManagerNative::ApplyRegulation(cid, fromHID, resource);
+            },
+            3, "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation", 0, "Internal error.");
     }
 }

@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TestSupport/FuzzInput.h"
 #include "YenoCalibration/DummyData.h"
+#include "YenoCommonNative/IniFile.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -40,21 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         begin = end + 1;
     }
 
-    // settings.ini names the input file for both kinds of record.
-    const std::wstring& path = TestSupport::WriteInputFile(rest);
-    static const bool inFolder = [&] {
-        const auto folder =
-            std::filesystem::path(std::string(path.begin(), path.end())).parent_path();
-        std::filesystem::current_path(folder);
-        std::ofstream(folder / "settings.ini")
-            << "[offline]\nchartNum=2\nlab=table.txt\nspectrum=table.txt\n";
-        return true;
+    // The run's own settings file names the input file, by its full path,
+    // for both kinds of record.
+    TestSupport::WriteInputFile(rest);
+    static const std::wstring settings = [] {
+        // The name is a pattern: a percent sign in the folder's name stands
+        // for itself.
+        std::string pattern;
+        for (const char c : TestSupport::InputFolder() / "table.txt") {
+            pattern += c == '%' ? std::string("%%") : std::string(1, c);
+        }
+        const std::wstring file = TestSupport::Wide(TestSupport::InputFolder().Write(
+            "settings.ini",
+            "[offline]\nchartNum=2\nlab=" + pattern + "\nspectrum=" + pattern + "\n"));
+        // A settings file the reader cannot find would fail every input with
+        // an accepted code, and the run would test nothing.
+        if (YenoCommonNative::IniFile(file).Read<int>(L"offline", L"chartNum") != 2) std::abort();
+        return file;
     }();
-    (void)inFolder;
     std::deque<YenoCalibration::LabRecord> lab;
     std::deque<YenoCalibration::SpectrumRecord> spectra;
     TestSupport::ExpectOnlyCodes<YenoCommonNative::YenoRuntimeException>({12}, [&] {
-        YenoCalibration::ReadDummyData({"I1_Device_::ReadDummyData", 336, 359, 369}, lab, spectra);
+        YenoCalibration::ReadDummyData(settings, {"I1_Device_::ReadDummyData", 336, 359, 369}, lab,
+                                       spectra);
     });
     return 0;
 }

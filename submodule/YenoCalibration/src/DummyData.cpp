@@ -170,7 +170,13 @@ bool FormatDummyDataName(const std::wstring& pattern, int index, std::wstring& n
 void ReadDummyData(const DummyDataSource& source, std::deque<LabRecord>& labQueue,
                    std::deque<SpectrumRecord>& spectrumQueue)
 {
-    const YenoCommonNative::IniFile ini(L"settings.ini");
+    ReadDummyData(L"settings.ini", source, labQueue, spectrumQueue);
+}
+
+void ReadDummyData(const std::wstring& settings, const DummyDataSource& source,
+                   std::deque<LabRecord>& labQueue, std::deque<SpectrumRecord>& spectrumQueue)
+{
+    const YenoCommonNative::IniFile ini(settings);
     const int chartNum = ini.Read<int>(L"offline", L"chartNum");
     for (int chart = 0; chart < chartNum; ++chart) {
         ReadRecords(FileName(ini, L"lab", chart, source, source.labLine), source, source.labLine,

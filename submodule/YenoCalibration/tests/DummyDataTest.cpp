@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,25 @@ TEST_F(ReadDummyData, BadFilesFailWithTheMessageOfTheirKind)
         expect(I1_Device_(), "I1_Device_::ReadDummyData", c.pro2Line);
         expect(I1PRO3_Device_(), "I1PRO3_Device_::ReadDummyData", c.pro3Line);
     }
+}
+
+// A caller that must not change the current directory names a settings
+// file of its own; the current directory's settings.ini is not read.
+TEST_F(ReadDummyData, TheSettingsFileGivenByItsPathIsRead)
+{
+    Settings(0);
+    const TestSupport::TemporaryFolder other;
+    other.Write("lab.txt", Lines(24, 3, 0));
+    other.Write("spec.txt", Lines(24, 36, 0));
+    const std::string settings =
+        other.Write("settings.ini", "[offline]\r\nchartNum=2\r\nlab=" + other / "lab.txt" +
+                                        "\r\nspectrum=" + other / "spec.txt" + "\r\n");
+    std::deque<YenoCalibration::LabRecord> lab;
+    std::deque<YenoCalibration::SpectrumRecord> spectra;
+    YenoCalibration::ReadDummyData(TestSupport::Wide(settings),
+                                   {"I1_Device_::ReadDummyData", 336, 359, 369}, lab, spectra);
+    EXPECT_EQ(lab.size(), 48u);
+    EXPECT_EQ(spectra.size(), 48u);
 }
 
 TEST_F(ReadDummyData, SettingsWithoutAChartCountFail)

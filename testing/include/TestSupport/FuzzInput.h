@@ -8,13 +8,22 @@
 
 namespace TestSupport {
 
-// The fuzz input as the contents of one file, written again for every
-// input, in a folder that lasts the whole run. Returns the file's path.
-inline const std::wstring& WriteInputFile(const std::string& bytes)
+// The folder of the run's own files, which lasts the whole run. A fuzz
+// target names its files by their full paths in it and never changes the
+// current directory: libFuzzer reads a corpus given by a relative path from
+// the folder it was started in, before and between the inputs.
+inline const TemporaryFolder& InputFolder()
 {
     static const TemporaryFolder folder;
-    static const std::wstring path = Wide(folder / "table.txt");
-    folder.Write("table.txt", bytes);
+    return folder;
+}
+
+// The fuzz input as the contents of one file in InputFolder(), written again
+// for every input. Returns the file's full path.
+inline const std::wstring& WriteInputFile(const std::string& bytes)
+{
+    static const std::wstring path = Wide(InputFolder() / "table.txt");
+    InputFolder().Write("table.txt", bytes);
     return path;
 }
 

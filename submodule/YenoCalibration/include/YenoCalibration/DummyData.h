@@ -43,4 +43,11 @@ struct DummyDataSource
 void ReadDummyData(const DummyDataSource& source, std::deque<LabRecord>& labQueue,
                    std::deque<SpectrumRecord>& spectrumQueue);
 
+// The same with the settings read from `settings` instead of settings.ini
+// of the current directory, so that a caller that must not change the
+// current directory can name a file of its own by its full path. Relative
+// data-file names in it are still resolved against the current directory.
+void ReadDummyData(const std::wstring& settings, const DummyDataSource& source,
+                   std::deque<LabRecord>& labQueue, std::deque<SpectrumRecord>& spectrumQueue);
+
 } // namespace YenoCalibration
