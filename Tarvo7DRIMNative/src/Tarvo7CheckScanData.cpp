@@ -11,6 +11,8 @@ namespace {
 // The pages [0, 288), [288, 456), [456, 744) and [744, 912) of the chart.
 constexpr std::array<std::size_t, 5> kPageStart = {0, 288, 456, 744, 912};
 constexpr int kPages = 4;
+// Every strip of the chart holds 24 patches.
+constexpr std::size_t kPatchesPerStrip = 24;
 
 int CheckedPage(int page, const char* function)
 {
@@ -46,9 +48,12 @@ Tarvo7CheckScanData::CreatePagePatchInfo(int page)
 
 bool Tarvo7CheckScanData::IsScanDataValid(int y, const std::vector<std::array<float, 3>>& lab) const
 {
+    // A strip with another number of patches (none at all when the
+    // instrument could not read its result) is no measurement of a chart
+    // strip, however close its values lie to some targets.
     const std::size_t n = lab.size();
-    if (n == 0) {
-        return true;
+    if (n != kPatchesPerStrip) {
+        return false;
     }
     // Strip y covers entries n*y .. n*(y+1)-1; one that does not fit in the
     // page cannot be the strip asked for. Put as y < size/n so that no

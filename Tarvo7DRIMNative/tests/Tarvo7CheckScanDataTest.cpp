@@ -101,7 +101,7 @@ TEST(Tarvo7CheckScanData, EveryStripOfEveryPageWithItsTargets)
     }
 }
 
-TEST(Tarvo7CheckScanData, StripsOutsideThePageAreRefused)
+TEST(Tarvo7CheckScanData, StripsOutsideThePageOrOfAnotherPatchCountAreRefused)
 {
     const Tarvo7CheckScanData check(3);  // 168 entries
     const std::vector<Lab> paper(24, Lab{96.2f, -0.9f, 1.17f});
@@ -112,18 +112,20 @@ TEST(Tarvo7CheckScanData, StripsOutsideThePageAreRefused)
         bool valid;
     };
     const Case cases[] = {
-        {0, 168, false},  // a whole page of paper: only the first strip is paper
+        {0, 24, true},
         {-1, 24, false},  {7, 24, false},  {INT_MAX, 24, false}, {INT_MIN, 24, false},
-        {0, 169, false},  {1, 84, false},  {2, 56, false},       {INT_MAX, 1, false},
-        {0, 24, true},    {0, 1, true},    {23, 1, true},
+        // Only a strip of 24 patches is a strip of the chart, even when its
+        // values lie near the paper's targets.
+        {0, 168, false},  {0, 169, false}, {1, 84, false},       {2, 56, false},
+        {0, 23, false},   {0, 25, false},  {0, 1, false},        {23, 1, false},
+        {INT_MAX, 1, false},
+        // A strip that the instrument could not read arrives empty.
+        {0, 0, false},    {7, 0, false},   {-1, 0, false},       {INT_MAX, 0, false},
+        {INT_MIN, 0, false},
     };
     for (const Case& c : cases) {
         const std::vector<Lab> lab(c.n, paper[0]);
         EXPECT_EQ(check.IsScanDataValid(c.y, lab), c.valid) << c.y << " " << c.n;
-    }
-    // Nothing measured passes whatever the strip.
-    for (int y : {0, 7, -1, INT_MAX, INT_MIN}) {
-        EXPECT_TRUE(check.IsScanDataValid(y, {})) << y;
     }
 }
 

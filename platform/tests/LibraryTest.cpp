@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <dlfcn.h>
+
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/Error.h"
@@ -81,6 +83,56 @@ TEST_F(LibraryTest, FailuresGiveTheWin32CodeAndTheLoadersText)
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_FALSE(FreeLibrary(nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(LibraryTest, OnlyTheModulesOwnExportsAreFound)
+{
+    HMODULE module = LoadLibraryW(L"./resource/Lib/module.dll");
+    ASSERT_NE(module, nullptr);
+    // The C library is a dependency of the module, not part of it; the
+    // loader itself finds its names through the module's handle.
+    ASSERT_NE(dlsym(module, "strtol"), nullptr);
+    for (const char* name : {"strtol", "malloc", "dlopen"}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(GetProcAddress(module, name), nullptr) << name;
+        EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND) << name;
+        const std::string text = SystemText(ERROR_PROC_NOT_FOUND);
+        EXPECT_NE(text.find(name), std::string::npos) << text;
+    }
+    EXPECT_NE(GetProcAddress(module, "LoadableModuleAnswer"), nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST_F(LibraryTest, FreeLibraryReleasesOnlyTheLoadsItHandedOut)
+{
+    // The test's own reference keeps the library loaded whatever FreeLibrary
+    // does, so a release too many shows as a result, not as a crash.
+    const std::string path = (folder_.Path() / "resource/Lib/module.so").string();
+    void* own = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(own, nullptr);
+    HMODULE module = LoadLibraryW(L"./resource/Lib/module.dll");
+    ASSERT_EQ(module, own);
+    EXPECT_TRUE(FreeLibrary(module));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(FreeLibrary(module));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+    // A library that some other part of the process opened.
+    void* other = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(other, nullptr);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(FreeLibrary(other));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(dlclose(other), 0);
+
+    // The test's reference is still there to give up.
+    void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "a release too many unloaded the library";
+    if (still != nullptr) {
+        EXPECT_EQ(dlclose(still), 0);
+        EXPECT_EQ(dlclose(own), 0);
+        EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
 }
 
 } // namespace

@@ -13,8 +13,12 @@ using FARPROC = void (*)();
 // again gives the same handle and needs one more FreeLibrary.
 HMODULE LoadLibraryW(LPCWSTR fileName);
 
-// The exported function of that name, or null with ERROR_PROC_NOT_FOUND.
+// The exported function of that name, or null with ERROR_PROC_NOT_FOUND. As
+// on Windows only the library's own exports count, never those of the
+// libraries it depends on.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
-// Gives up one load of the library; it is unloaded with the last.
+// Gives up one load of the library; it is unloaded with the last. A handle
+// that LoadLibraryW did not return, or whose loads are all given up, fails
+// with ERROR_INVALID_HANDLE and is left alone.
 BOOL FreeLibrary(HMODULE module);

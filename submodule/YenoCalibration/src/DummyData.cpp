@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "YenoCommonNative/IniFile.h"
 #include "YenoCommonNative/SharedHandle.h"
 #include "YenoCommonNative/Utility.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Win32.h"
 
 namespace YenoCalibration {
@@ -37,8 +40,12 @@ bool ParseField(std::string_view field, float& value)
         value = static_cast<float>(whole);
         return true;
     }
-    // A stream reads an explicit plus sign; from_chars does not.
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    // A stream reads an explicit plus sign; from_chars does not. One sign
+    // only: "+-5" is no number.
+    if (!field.empty() && field.front() == '+') {
+        field.remove_prefix(1);
+        if (!field.empty() && field.front() == '-') return false;
+    }
     const auto [rest, error] = std::from_chars(field.data(), end, value);
     // Neither "inf" nor "nan" is a number a stream would read.
     return error == std::errc() && rest == end && std::isfinite(value);
@@ -61,6 +68,16 @@ bool ParseField(std::string_view field, float& value)
 std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSource& source,
                                    int line)
 {
+    // Only a regular file is a data file: the open of a FIFO waits for a
+    // writer that may never come, and a device such as /dev/zero never
+    // ends. A name that cannot be looked up (one that does not exist, a
+    // folder without access) is left to the open, which tells why.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(YenoPlatform::NativePath(path), statusError);
+    if (!statusError && status.type() != std::filesystem::file_type::regular) {
+        ThrowBadData(source, line, ERROR_INVALID_FUNCTION);
+    }
+
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) Throw("Can not read dummy data", source, line);
@@ -68,14 +85,22 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
 
     std::string text;
     std::vector<std::uint8_t> chunk(64 * 1024);
+    bool tooLarge = false;
     try {
         while (const DWORD count = YenoCommonNative::Utility::ReadFile(handle, chunk)) {
+            // No data file comes near the cap; reading on would only fill
+            // memory, also with a file that keeps growing while it is read.
+            if (text.size() + count > MaxDummyDataFileBytes) {
+                tooLarge = true;
+                break;
+            }
             text.append(chunk.begin(), chunk.begin() + count);
         }
     } catch (const YenoCommonNative::Exception&) {
         // The last error still tells why the read failed.
         Throw("Can not read dummy data", source, line);
     }
+    if (tooLarge) ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
 
     std::vector<std::string> lines;
     std::size_t begin = 0;

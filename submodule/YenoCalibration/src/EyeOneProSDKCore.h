@@ -291,6 +291,10 @@ public:
         if constexpr (Kind::isPro2) {
             if (GetOption("LastScanDirectionKey") != "-1") return LedFailed();
         }
+        // The host takes the strip while event 16 is raised. A strip that
+        // the SDK cannot hand out is a failed pass, to be scanned again, and
+        // never a success with no measurement in it.
+        if (static_cast<long long>(GetData(patches).size()) != patches) return LedFailed();
         LedSucceeded();
         Raise(IEyeOneProSDK::LeftScanSucceeded);
         Sleep(1000);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "SimulatedDevices.h"
 #include "TestSupport/ProcessScopes.h"
@@ -43,6 +50,11 @@ TEST(ParseDummyDataLine, SplitsTrimsAndReadsEveryField)
         {"1,2,3 ,", false, {}},
         {"1.5.5", false, {}},
         {"nan,inf,1", false, {}},
+        // One sign at most.
+        {"+-5", false, {}},
+        {"1,+-0.5,3", false, {}},
+        {"-+5", false, {}},
+        {"++5", false, {}},
         {"1e999", false, {}},
         {"", false, {}},
     };
@@ -233,6 +245,70 @@ TEST_F(ReadDummyData, TheSettingsFileGivenByItsPathIsRead)
                                    {"I1_Device_::ReadDummyData", 336, 359, 369}, lab, spectra);
     EXPECT_EQ(lab.size(), 48u);
     EXPECT_EQ(spectra.size(), 48u);
+}
+
+// Runs `expect` on a thread of its own and waits a bound that only a read
+// blocked in the open of `fifo` reaches; the FIFO's other end is then opened
+// once to let that read go, so the test fails instead of hanging.
+void ExpectWithoutWaiting(const std::function<void()>& expect, const std::filesystem::path& fifo)
+{
+    auto done = std::async(std::launch::async, expect);
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read waits for a writer of the FIFO";
+        std::ofstream writer(fifo);
+    }
+    done.get();
+}
+
+TEST_F(ReadDummyData, OnlyRegularFilesUpToTheCapAreRead)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a regular file one byte over the cap
+        int pro2Line;
+        int pro3Line;
+        const char* systemText;
+    };
+    const Case cases[] = {
+        {"a FIFO for the L*a*b* file", "lab_0.txt", true, 336, 341,
+         "The function is not valid for this object.\r\n"},
+        {"a FIFO for the spectrum file", "spec_0.txt", true, 359, 364,
+         "The function is not valid for this object.\r\n"},
+        {"an L*a*b* file over the cap", "lab_0.txt", false, 336, 341,
+         "The buffer is too small for the data.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings(1);
+        // The FIFO of an earlier case goes first: writing to it would wait.
+        for (const char* name : {"lab_0.txt", "spec_0.txt"}) {
+            std::filesystem::remove(folder_.Path() / name);
+        }
+        folder_.Write("lab_0.txt", Lines(24, 3, 0));
+        folder_.Write("spec_0.txt", Lines(24, 36, 0));
+        const auto path = folder_.Path() / c.file;
+        if (c.fifo) {
+            std::filesystem::remove(path);
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            // Valid records, then a hole that reads as zeros.
+            std::filesystem::resize_file(path, YenoCalibration::MaxDummyDataFileBytes + 1);
+        }
+        auto expect = [&](auto device, const std::string& function, int line) {
+            ExpectWithoutWaiting(
+                [&] {
+                    TestSupport::ExpectFailure<YenoRuntimeException>(
+                        [&] { device.ReadDummyData(); }, 12, function, line,
+                        "Can not read dummy data" + std::string(c.systemText) + " " + function +
+                            "(" + std::to_string(line) + ")");
+                },
+                path);
+        };
+        expect(I1_Device_(), "I1_Device_::ReadDummyData", c.pro2Line);
+        expect(I1PRO3_Device_(), "I1PRO3_Device_::ReadDummyData", c.pro3Line);
+    }
 }
 
 TEST_F(ReadDummyData, SettingsWithoutAChartCountFail)

@@ -481,6 +481,21 @@ Calls Join(Calls first, const Calls& second)
     return first;
 }
 
+// The calls of reading a strip of `count` samples.
+Calls StripRead(int count)
+{
+    Calls calls = {"GetNumberOfAvailableSamples", "SetOption ResultIndexKey=M2"};
+    for (int i = 0; i < count; ++i) {
+        const std::string index = std::to_string(i);
+        calls.insert(calls.end(), {"GetSpectrum " + index,
+                                   "SetOption ColorSpaceDescription.Type=CIELab",
+                                   "GetTriStimulus " + index,
+                                   "SetOption ColorSpaceDescription.Type=RGB",
+                                   "GetTriStimulus " + index});
+    }
+    return calls;
+}
+
 TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
 {
     struct Case
@@ -516,11 +531,12 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
         {"first, trigger error", true, 7, 24, "1", false,
          Join(rightScanSetup, {"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}),
          false},
+        // The strip is read before the pass is called a success.
         {"second accepted", false, 0, 24, "-1", true,
-         Join(leftStart, {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
-                          "2:GetOption LastScanDirectionKey",
-                          "SetOption IndicatorLedKey=IndicatorLedSucceeded", "event 16",
-                          "event 12"}),
+         Join(Join(leftStart, {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
+                               "2:GetOption LastScanDirectionKey"}),
+              Join(StripRead(24), {"SetOption IndicatorLedKey=IndicatorLedSucceeded",
+                                   "event 16", "event 12"})),
          false},
         {"second, wrong direction", false, 0, 24, "1", false,
          Join(leftStart, {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
@@ -544,6 +560,45 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
         EXPECT_EQ(FakeSdk::Calls(), Expected(c.calls));
         // Only an accepted pass waits, after its success event.
         EXPECT_EQ(input_.Pauses(1000) - before, c.accepted ? 1 : 0);
+    }
+}
+
+TEST_P(Binding, ASecondPassWhoseStripCannotBeReadFails)
+{
+    struct Case
+    {
+        const char* name;
+        const char* failing;  // the read that answers an error
+        std::vector<std::int32_t> results;
+    };
+    std::vector<std::int32_t> lastSpectrum(24, 0);
+    lastSpectrum.back() = 1;
+    const Case cases[] = {
+        {"spectrum of the first patch", "GetSpectrum", {1}},
+        {"spectrum of the last patch", "GetSpectrum", lastSpectrum},
+        {"L*a*b* of the second patch", "GetTriStimulus", {0, 0, 3}},
+        {"display colour of the first patch", "GetTriStimulus", {0, 5}},
+    };
+    Opened();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSdk::ClearCalls();
+        FakeSdk::SetSampleCount(24);
+        FakeSdk::SetOption("LastScanDirectionKey", "-1");
+        FakeSdk::QueueResults(c.failing, c.results);
+        const long before = input_.Pauses(1000);
+        // No success LED and no event 16, so the host is handed no empty
+        // strip: the failure indication, event 12, and no wait.
+        EXPECT_FALSE(sdk_->LeftScan(24));
+        const Calls calls = FakeSdk::Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "event 16"), 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                             "SetOption IndicatorLedKey=IndicatorLedSucceeded"),
+                  0);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(Calls(calls.end() - 2, calls.end()),
+                  (Calls{"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}));
+        EXPECT_EQ(input_.Pauses(1000) - before, 0);
     }
 }
 

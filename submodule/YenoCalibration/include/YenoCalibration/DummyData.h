@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ bool ParseDummyDataLine(const std::string& line, std::vector<float>& out);
 // into 260 characters with its terminator.
 bool FormatDummyDataName(const std::wstring& pattern, int index, std::wstring& name);
 
+// The most that is read of one data file: far more than the records of
+// any chart take, and little enough to hold in memory.
+inline constexpr std::size_t MaxDummyDataFileBytes = 64 * 1024 * 1024;
+
 // Where the reading errors of one instrument kind say they come from.
 struct DummyDataSource
 {
@@ -37,9 +42,10 @@ struct DummyDataSource
 
 // Reads every chart's two files named in settings.ini and appends their
 // records to the queues, chart 0 first. Throws YenoRuntimeException on a
-// missing or unreadable file, a refused line, a line with another number of
-// values than its record holds, and when the two queues end up with
-// different numbers of records.
+// missing or unreadable file, a name that is not a regular file (a FIFO, a
+// device), a file larger than MaxDummyDataFileBytes, a refused line, a line
+// with another number of values than its record holds, and when the two
+// queues end up with different numbers of records.
 void ReadDummyData(const DummyDataSource& source, std::deque<LabRecord>& labQueue,
                    std::deque<SpectrumRecord>& spectrumQueue);
 

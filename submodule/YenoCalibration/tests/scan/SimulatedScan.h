@@ -140,6 +140,9 @@ private:
 
 using Input = TestSupport::SimulatedInput;
 
+// The pause of the right-button watcher between two polls.
+constexpr DWORD WatcherPause = 100;
+
 // One strip from the calibrated state: three presses, each handled before
 // the next. The press itself reaches the host last, after the events of
 // what it started (events nest on the button thread). Returns the events.
@@ -180,10 +183,16 @@ template <typename Sdk> void WholeScans(TestData::InstrumentDataFiles::Kind kind
         ASSERT_EQ(strips.size(), static_cast<std::size_t>(strip + 1));
         ExpectStrip(strips.back(), strip);
 
+        // The watcher acts on the change from up to down. Until it polls
+        // again, its last read of the right button is the tap that attached,
+        // and a hold begun then reads down once more: no change, no detach.
+        // Two more of its pauses take in a read after the tap, which saw the
+        // button up.
+        ASSERT_TRUE(input.WaitForPauses(WatcherPause, 2));
         // A right button held over many polls of the watcher detaches once.
         Input::HoldAttach(true);
         ASSERT_TRUE(host.WaitFor(IEyeOneProSDK::Disconnected, strip + 1));
-        ASSERT_TRUE(input.WaitForPauses(100, 5));
+        ASSERT_TRUE(input.WaitForPauses(WatcherPause, 5));
         Input::HoldAttach(false);
         EXPECT_FALSE(manager.IsConnected());
         EXPECT_EQ(device->State(), nullptr);
