@@ -126,18 +126,33 @@ public:
     // Takes the simulated instrument's functions in place of the library's.
     void UseFunctions(const API& api) { api_ = api; }
 
-    // Hands the SDK the callback and this object as its context. From here
-    // on the SDK's thread may deliver events.
+    // Hands the SDK the callback and a context of this registration's own.
+    // From here on the SDK's thread may deliver events.
     void RegisterDeviceEventHandler()
     {
-        SdkCallbackGate::Register(this);
-        (api_.*Kind::RegisterDeviceEventHandler)(&EyeOneProSDKCore::DeviceEventCallback, this);
+        context_ = SdkCallbackGate::Register(this);
+        std::lock_guard lock(registrationMutex_);
+        // The simulated instrument is built here, and may fail to be.
+        (api_.*Kind::RegisterDeviceEventHandler)(&EyeOneProSDKCore::DeviceEventCallback, context_);
+        registeredContext_ = context_;
     }
 
     // Makes the callback inert for this object and waits for deliveries
     // under way on other threads; the binding calls it first of all when
-    // it goes, while its own object is still whole.
-    void Withdraw() { SdkCallbackGate::Withdraw(this); }
+    // it goes, while its own object is still whole. The simulated
+    // instrument lives on with the process, so its handler is withdrawn
+    // too (a null one), unless a newer binding of the kind has registered
+    // since. The vendor library's registration ends when it is unloaded.
+    void Withdraw()
+    {
+        if (context_ == nullptr) return;
+        SdkCallbackGate::Withdraw(context_);
+        if (useSdk_) return;
+        std::lock_guard lock(registrationMutex_);
+        if (registeredContext_ != context_) return;
+        registeredContext_ = nullptr;
+        (api_.*Kind::RegisterDeviceEventHandler)(nullptr, nullptr);
+    }
 
     // Runs on the SDK's thread. Nothing may cross back into the library:
     // an exception of the event's handling (a scan pass that failed on an
@@ -154,7 +169,7 @@ public:
         SdkCallbackGate delivery(context);
         if (!delivery) return;
         try {
-            static_cast<EyeOneProSDKCore*>(context)->Raise(e);
+            static_cast<EyeOneProSDKCore*>(delivery.Target())->Raise(e);
         } catch (...) {
         }
     }
@@ -478,6 +493,12 @@ private:
     // Written only while the binding is built, before the callback is
     // registered.
     API api_{};
+    // This binding's registration with the SDK; null before it.
+    void* context_ = nullptr;
+    // The registration that the SDK of this kind holds now, of whichever
+    // binding made it last.
+    static inline std::mutex registrationMutex_;
+    static inline void* registeredContext_ = nullptr;
 };
 
 } // namespace YenoCalibration
