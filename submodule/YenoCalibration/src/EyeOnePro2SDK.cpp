@@ -44,79 +44,17 @@ EyeOnePro2SDK::~EyeOnePro2SDK()
     impl_.reset();
 }
 
-// Every slot counts as an operation of the binding: a listener of its events
-// on this thread may let the instrument go, and the release then waits
-// until the slot has returned.
-void EyeOnePro2SDK::PrepareRightScan()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->PrepareRightScan();
-}
-
-void EyeOnePro2SDK::PrepareLeftScan()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->PrepareLeftScan();
-}
-
-bool EyeOnePro2SDK::RightScan(int patches)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->RightScan(patches);
-}
-
-bool EyeOnePro2SDK::LeftScan(int patches)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->LeftScan(patches);
-}
-
-std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::GetData(int count)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->GetData(count);
-}
-
-void EyeOnePro2SDK::Open()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->Open();
-}
-
-void EyeOnePro2SDK::Calibrate()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->Calibrate();
-}
-
-std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::Scan(int count)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->Scan(count);
-}
-
-bool EyeOnePro2SDK::IsM2Available()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->IsM2Available();
-}
-
-bool EyeOnePro2SDK::IsDualScanAvailable()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->IsDualScanAvailable();
-}
-
-char EyeOnePro2SDK::HWRevision()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->HWRevision();
-}
-
-int EyeOnePro2SDK::SerialNumber()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->SerialNumber();
-}
+void EyeOnePro2SDK::PrepareRightScan() { impl_->PrepareRightScan(); }
+void EyeOnePro2SDK::PrepareLeftScan() { impl_->PrepareLeftScan(); }
+bool EyeOnePro2SDK::RightScan(int patches) { return impl_->RightScan(patches); }
+bool EyeOnePro2SDK::LeftScan(int patches) { return impl_->LeftScan(patches); }
+std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::GetData(int count) { return impl_->GetData(count); }
+void EyeOnePro2SDK::Open() { impl_->Open(); }
+void EyeOnePro2SDK::Calibrate() { impl_->Calibrate(); }
+std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::Scan(int count) { return impl_->Scan(count); }
+bool EyeOnePro2SDK::IsM2Available() { return impl_->IsM2Available(); }
+bool EyeOnePro2SDK::IsDualScanAvailable() { return impl_->IsDualScanAvailable(); }
+char EyeOnePro2SDK::HWRevision() { return impl_->HWRevision(); }
+int EyeOnePro2SDK::SerialNumber() { return impl_->SerialNumber(); }
 
 } // namespace YenoCalibration

@@ -44,79 +44,17 @@ EyeOnePro3SDK::~EyeOnePro3SDK()
     impl_.reset();
 }
 
-// Every slot counts as an operation of the binding: a listener of its events
-// on this thread may let the instrument go, and the release then waits
-// until the slot has returned.
-void EyeOnePro3SDK::PrepareRightScan()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->PrepareRightScan();
-}
-
-void EyeOnePro3SDK::PrepareLeftScan()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->PrepareLeftScan();
-}
-
-bool EyeOnePro3SDK::RightScan(int patches)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->RightScan(patches);
-}
-
-bool EyeOnePro3SDK::LeftScan(int patches)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->LeftScan(patches);
-}
-
-std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::GetData(int count)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->GetData(count);
-}
-
-void EyeOnePro3SDK::Open()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->Open();
-}
-
-void EyeOnePro3SDK::Calibrate()
-{
-    const SdkCallbackGate::Operation operation;
-    impl_->Calibrate();
-}
-
-std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::Scan(int count)
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->Scan(count);
-}
-
-bool EyeOnePro3SDK::IsM2Available()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->IsM2Available();
-}
-
-bool EyeOnePro3SDK::IsDualScanAvailable()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->IsDualScanAvailable();
-}
-
-char EyeOnePro3SDK::HWRevision()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->HWRevision();
-}
-
-int EyeOnePro3SDK::SerialNumber()
-{
-    const SdkCallbackGate::Operation operation;
-    return impl_->SerialNumber();
-}
+void EyeOnePro3SDK::PrepareRightScan() { impl_->PrepareRightScan(); }
+void EyeOnePro3SDK::PrepareLeftScan() { impl_->PrepareLeftScan(); }
+bool EyeOnePro3SDK::RightScan(int patches) { return impl_->RightScan(patches); }
+bool EyeOnePro3SDK::LeftScan(int patches) { return impl_->LeftScan(patches); }
+std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::GetData(int count) { return impl_->GetData(count); }
+void EyeOnePro3SDK::Open() { impl_->Open(); }
+void EyeOnePro3SDK::Calibrate() { impl_->Calibrate(); }
+std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::Scan(int count) { return impl_->Scan(count); }
+bool EyeOnePro3SDK::IsM2Available() { return impl_->IsM2Available(); }
+bool EyeOnePro3SDK::IsDualScanAvailable() { return impl_->IsDualScanAvailable(); }
+char EyeOnePro3SDK::HWRevision() { return impl_->HWRevision(); }
+int EyeOnePro3SDK::SerialNumber() { return impl_->SerialNumber(); }
 
 } // namespace YenoCalibration

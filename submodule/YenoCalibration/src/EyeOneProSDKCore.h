@@ -194,19 +194,31 @@ public:
         }
     }
 
+    // The operations behind the binding's slots each count as a use of the
+    // binding on the calling thread (SdkCallbackGate::Operation): a listener
+    // of their events there may let the instrument go, and the release then
+    // waits until the operation has returned. The two readers of fields
+    // below need none.
+
     bool IsDualScanAvailable()
     {
+        const SdkCallbackGate::Operation operation;
         if constexpr (!Kind::isPro2) return false;
         return HasPiece(GetOption("AvailableMeasurementModes"), "DualReflectanceScan");
     }
 
-    bool IsM2Available() { return HasPiece(GetOption("AvailableIlluminationsKey"), "M2"); }
+    bool IsM2Available()
+    {
+        const SdkCallbackGate::Operation operation;
+        return HasPiece(GetOption("AvailableIlluminationsKey"), "M2");
+    }
 
     char HWRevision() const { return hwRevision_.load(); }
     int SerialNumber() const { return serialNumber_.load(); }
 
     void Open()
     {
+        const SdkCallbackGate::Operation operation;
         Handle* devices = nullptr;
         std::int32_t count = 0;
         if ((api_.*Kind::GetDevices)(&devices, &count) != 0) {
@@ -245,6 +257,7 @@ public:
 
     void Calibrate()
     {
+        const SdkCallbackGate::Operation operation;
         const bool dual = dualScanAvailable_;
         SetOption("MeasurementMode", dual ? "DualReflectanceSpot" : "ReflectanceSpot");
         Raise(IEyeOneProSDK::CalibrationStarted);
@@ -260,6 +273,7 @@ public:
 
     void PrepareRightScan()
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("OnMeasurementSuccessNoLedIndication", "1");
         SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4RightScan"
                                                   : "IndicatorLedWait4Scan");
@@ -268,6 +282,7 @@ public:
 
     void PrepareLeftScan()
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4LeftScan"
                                                   : "IndicatorLedWait4Scan");
         Raise(IEyeOneProSDK::ReadyForLeftScan);
@@ -275,6 +290,8 @@ public:
 
     bool RightScan(int patches)
     {
+        // First, so that the listeners of event 12 run inside the operation.
+        const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         WriteColorimetry();
         SetOption("MeasurementMode", Kind::isPro2 ? "DualReflectanceScan" : "ReflectanceScan");
@@ -297,6 +314,8 @@ public:
 
     bool LeftScan(int patches)
     {
+        // First, so that the listeners of event 12 run inside the operation.
+        const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "2");
         Raise(IEyeOneProSDK::LeftScanStarted);
@@ -314,6 +333,7 @@ public:
 
     std::vector<Data> GetData(int count)
     {
+        const SdkCallbackGate::Operation operation;
         const std::int32_t samples = Samples();
         SetOption("ResultIndexKey", "M2");
         // The count is checked before any record is made, so a negative or
@@ -339,6 +359,7 @@ public:
 
     std::vector<Data> Scan(int count)
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("ColorSpaceDescription.Type", "CIELab");
         WriteColorimetry();
         const bool dual = dualScanAvailable_;
