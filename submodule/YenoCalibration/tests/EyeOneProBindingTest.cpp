@@ -751,7 +751,8 @@ TEST_P(Binding, TriggerErrorsOfTheDirectMeasurementsThrow)
     for (const auto& [count, method, line] : std::vector<std::tuple<int, const char*, int>>{
              {1, "ScanSpot", kind().scanSpotLine},
              {24, "ScanSequential", kind().scanSequentialLine}}) {
-        const auto thrown = ThrownBy([&] { sdk_->Scan(count); });
+        // Captured by name: clang 14 refuses to capture a structured binding.
+        const auto thrown = ThrownBy([&, count = count] { sdk_->Scan(count); });
         ASSERT_TRUE(thrown);
         EXPECT_EQ(thrown->message, message);
         EXPECT_EQ(thrown->line, line);
