@@ -178,15 +178,22 @@ TEST_F(EyeOneProManagerTest, AfterDisposeNothingReachesTheObject)
     EXPECT_THROW(manager->EyeOneCalibrate(0), System::ObjectDisposedException);
 }
 
-// How a host lets the object go while a handler still runs elsewhere.
-enum class Release { Dispose, LastHandle };
+// How a host lets the instrument go while a handler still runs elsewhere.
+enum class Release { Dispose, LastHandle, KindSwitch };
 
 class EyeOneProManagerReleaseTest : public EyeOneProManagerTest, public ::testing::WithParamInterface<Release>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Releases, EyeOneProManagerReleaseTest, ::testing::Values(Release::Dispose, Release::LastHandle),
-                         [](const auto& info) { return info.param == Release::Dispose ? "Dispose" : "LastHandle"; });
+INSTANTIATE_TEST_SUITE_P(Releases, EyeOneProManagerReleaseTest,
+                         ::testing::Values(Release::Dispose, Release::LastHandle, Release::KindSwitch),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Release::Dispose: return "Dispose";
+                             case Release::LastHandle: return "LastHandle";
+                             default: return "KindSwitch";
+                             }
+                         });
 
 TEST_P(EyeOneProManagerReleaseTest, ReturnsOnceAHandlerWaitingForTheReleasingThreadHasLeft)
 {
@@ -221,10 +228,10 @@ TEST_P(EyeOneProManagerReleaseTest, ReturnsOnceAHandlerWaitingForTheReleasingThr
     TestSupport::SimulatedInput::TapButton();
     ASSERT_TRUE(TestSupport::WaitUntil(mutex, changed, [&] { return entered; }));
 
-    if (GetParam() == Release::Dispose) {
-        manager->Dispose();
-    } else {
-        manager.reset();
+    switch (GetParam()) {
+    case Release::Dispose: manager->Dispose(); break;
+    case Release::LastHandle: manager.reset(); break;
+    case Release::KindSwitch: manager->EyeOneCalibrate(1); break;
     }
     std::lock_guard lock(mutex);
     EXPECT_TRUE(left);
