@@ -5,6 +5,7 @@
 #include "System/Exception.h"
 
 using System::Windows::Threading::Dispatcher;
+using System::Windows::Threading::DispatcherFrame;
 
 System::Ref<Dispatcher> Dispatcher::CurrentDispatcher()
 {
@@ -62,6 +63,49 @@ void Dispatcher::Run()
         shutdown_ = false;
     }
     // Dropped outside the lock: a waiting Invoke learns of it here.
+}
+
+void Dispatcher::PushFrame(const Ref<DispatcherFrame>& frame)
+{
+    if (!frame) throw ArgumentException(String(u"Value cannot be null."));
+    Dispatcher& dispatcher = *frame->dispatcher_;
+    if (!dispatcher.CheckAccess()) {
+        throw InvalidOperationException(String(u"The frame belongs to another thread."));
+    }
+    for (;;) {
+        std::function<void()> work;
+        std::deque<std::function<void()>> dropped;
+        {
+            std::unique_lock lock(dispatcher.mutex_);
+            dispatcher.changed_.wait(
+                lock, [&] { return !frame->Continue() || !dispatcher.queue_.empty(); });
+            if (!frame->Continue()) return;
+            if (dispatcher.shutdown_) {
+                dropped.swap(dispatcher.queue_);
+            } else {
+                work = std::move(dispatcher.queue_.front());
+                dispatcher.queue_.pop_front();
+            }
+        }
+        // Dropped work is let go outside the lock: a waiting Invoke learns of
+        // it then.
+        if (work) work();
+    }
+}
+
+void Dispatcher::Wake()
+{
+    // Taking the lock orders the change of Continue before the waiter's test.
+    { std::lock_guard lock(mutex_); }
+    changed_.notify_all();
+}
+
+DispatcherFrame::DispatcherFrame() : dispatcher_(Dispatcher::CurrentDispatcher()) {}
+
+void DispatcherFrame::Continue(bool value)
+{
+    continue_ = value;
+    dispatcher_->Wake();
 }
 
 void Dispatcher::InvokeShutdown()

@@ -167,4 +167,34 @@ TEST(HostTypesTest, InvokeFromAnotherThreadRunsOnTheOwner)
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST(HostTypesTest, AFrameRunsTheQueueWhileItsThreadWaitsForAnother)
+{
+    // The owner waits for a thread that itself waits for the owner in
+    // Invoke: the frame runs that work, and the other thread ends it.
+    auto frame = gcnew<Windows::Threading::DispatcherFrame>();
+    auto dispatcher = Windows::Threading::Dispatcher::CurrentDispatcher();
+    std::thread::id ranOn;
+    std::thread caller([&] {
+        dispatcher->Invoke([&] { ranOn = std::this_thread::get_id(); });
+        frame->Continue(false);
+    });
+    Windows::Threading::Dispatcher::PushFrame(frame);
+    caller.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    // Once a shutdown has started, the frame drops what is queued instead of
+    // running it (a waiting Invoke then learns of it); here the dropped work
+    // ends the frame as it goes.
+    frame = gcnew<Windows::Threading::DispatcherFrame>();
+    bool ran = false;
+    auto endsTheFrame = std::shared_ptr<void>(nullptr, [&](void*) { frame->Continue(false); });
+    dispatcher->BeginInvoke([&ran, endsTheFrame] { ran = true; });
+    endsTheFrame.reset();
+    dispatcher->InvokeShutdown();
+    Windows::Threading::Dispatcher::PushFrame(frame);
+    EXPECT_FALSE(ran);
+    // The loop that ends the shutdown.
+    dispatcher->Run();
+}
+
 } // namespace

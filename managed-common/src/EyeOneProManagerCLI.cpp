@@ -1,5 +1,9 @@
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "HostEventGate.h"
 #include "System/Exception.h"
 #include "YenoCalibration/EyeOnePro2SDK.h"
 #include "YenoCalibration/EyeOnePro3SDK.h"
@@ -20,22 +24,61 @@ namespace {
 // The patches of one strip.
 constexpr int PatchesPerLine = 24;
 
+// The objects whose EyeOneCalibrate is under way on this thread: the events
+// raised inside it are the host's own call's.
+thread_local std::vector<const EyeOneProManagerCLI*> calibratingHere;
+
+class CalibratingHere
+{
+public:
+    explicit CalibratingHere(const EyeOneProManagerCLI* object) : object_(object)
+    {
+        calibratingHere.push_back(object);
+    }
+    ~CalibratingHere()
+    {
+        calibratingHere.erase(std::find(calibratingHere.begin(), calibratingHere.end(), object_));
+    }
+    CalibratingHere(const CalibratingHere&) = delete;
+    CalibratingHere& operator=(const CalibratingHere&) = delete;
+
+    static bool Includes(const EyeOneProManagerCLI* object)
+    {
+        return std::find(calibratingHere.begin(), calibratingHere.end(), object) != calibratingHere.end();
+    }
+
+private:
+    const EyeOneProManagerCLI* object_;
+};
+
 } // namespace
 
 EyeOneProManagerCLI::EyeOneProManagerCLI(bool access)
     : scanner_access(access),
       I1ProIsConnectedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsConnected"))),
-      I1ProIsCalibratedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated")))
+      I1ProIsCalibratedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated"))),
+      deliveries_(std::make_shared<HostEventGate>())
 {
 }
 
-EyeOneProManagerCLI::~EyeOneProManagerCLI() { ReleaseNative(); }
+// The last handle may go on any thread while an instrument thread is inside
+// a host handler: the members stay whole until that event has left.
+EyeOneProManagerCLI::~EyeOneProManagerCLI()
+{
+    // The work of the dispatcher that ran meanwhile failed; a finalizer has
+    // nobody to tell.
+    (void)deliveries_->Close();
+    ReleaseNative();
+}
 
 void EyeOneProManagerCLI::RaiseChanged(const Ref<System::ComponentModel::PropertyChangedEventArgs>& args)
 {
     if (!PropertyChanged) return;
-    auto self = weak_from_this().lock();
-    CallHost([&] { PropertyChanged(self, args); });
+    // The sender is a handle of the handler's own, as in .NET; the arguments
+    // are held here, since the object may go with it.
+    const Ref<System::Object> self = weak_from_this().lock();
+    const Ref<System::ComponentModel::PropertyChangedEventArgs> e = args;
+    CallHost([&] { PropertyChanged(self, e); });
 }
 
 void EyeOneProManagerCLI::IsConnected(bool value)
@@ -50,6 +93,13 @@ void EyeOneProManagerCLI::IsCalibrated(bool value)
 
 template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler)
 {
+    if (deliveries_->IsClosed()) return;
+    if (CalibratingHere::Includes(this)) {
+        // Events 4 and 5 inside EyeOneCalibrate: the host's handler failed
+        // inside the host's own call, which ends with its exception.
+        handler();
+        return;
+    }
     try {
         handler();
     } catch (...) {
@@ -61,12 +111,20 @@ template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler
 void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
 {
     if (disposed_) throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
+    const CalibratingHere calibrating(this);
     const deviceType wanted = index == 0 ? EyeOnePro2 : EyeOnePro3;
     // One native manager and one registration of the callback per object:
     // the instrument that stands is reused when the same kind is asked for
     // again, and released before an instrument of the other kind is built.
     if (manager_.load() == nullptr || index != static_cast<std::int32_t>(currentDeviceType)) {
-        ReleaseNative();
+        if (manager_.load() != nullptr) {
+            // The old instrument's events stop reaching the host, and those
+            // under way on its threads end, before it goes.
+            const std::exception_ptr error = deliveries_->Suspend();
+            ReleaseNative();
+            deliveries_->Resume();
+            if (error) std::rethrow_exception(error);
+        }
         IEyeOneProSDK* binding = wanted == EyeOnePro2 ? static_cast<IEyeOneProSDK*>(new YenoCalibration::EyeOnePro2SDK(scanner_access))
                                                       : static_cast<IEyeOneProSDK*>(new YenoCalibration::EyeOnePro3SDK(scanner_access));
         YenoCalibration::EyeOneProDevice* built = nullptr;
@@ -86,17 +144,13 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
         device = built;
         currentDeviceType = wanted;
         if (!EyeOneProSDKCallbackDelegate) {
-            // The event holds a handle on the object while it runs, so a host
-            // that drops its last handle inside one of its handlers does not
-            // free the object under the event; an object already on its way
-            // out hears nothing more.
-            std::weak_ptr<System::Object> self = weak_from_this();
-            const bool shared = !self.expired();
+            // The event holds no handle on the object: a host that lets the
+            // object go on its own thread waits in the release until the
+            // event has left it. An object on its way out hears nothing more.
             EyeOneProSDKCallbackDelegate = gcnew<EyeOneProSDKCallbackDelegateFunc>(
-                [this, self, shared](IEyeOneProSDK::EyeOneEvent e) {
-                    Ref<System::Object> keep = self.lock();
-                    if (shared && !keep) return;
-                    EyeOneProSDKCallback(e);
+                [this, gate = deliveries_](IEyeOneProSDK::EyeOneEvent e) {
+                    const HostEventGate::Delivery delivery(*gate);
+                    if (delivery) EyeOneProSDKCallback(e);
                 });
             func_ = gcnew<FunctionPointerCLI>(EyeOneProSDKCallbackDelegate);
         }
@@ -115,6 +169,10 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
 
 void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
 {
+    // A host handler may dispose of the object, or let its last handle go on
+    // this thread, and the object is then gone once the handler returns:
+    // after each handler nothing but this local copy is looked at first.
+    const std::shared_ptr<HostEventGate> gate = deliveries_;
     YenoCalibration::EyeOneProManager* manager = manager_.load();
     if (manager == nullptr) return;
     switch (e) {
@@ -123,8 +181,8 @@ void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
     case IEyeOneProSDK::CalibrationStarted:
     case IEyeOneProSDK::Calibrated:
         IsConnected(manager->IsConnected());
-        // The host's handler may have disposed of the instrument meanwhile
-        // (on a detach, say): the manager read above may be gone.
+        if (gate->IsClosed()) return;
+        // The handler may have built another instrument meanwhile.
         manager = manager_.load();
         if (manager != nullptr) IsCalibrated(manager->IsCalibrated());
         break;
@@ -187,12 +245,17 @@ void EyeOneProManagerCLI::ReleaseNative()
 
 void EyeOneProManagerCLI::Dispose()
 {
+    // Once is enough; a second call (a handler on another thread, say)
+    // leaves the release to the first.
+    if (disposed_.exchange(true)) return;
+    const std::exception_ptr error = deliveries_->Close();
     ReleaseNative();
     if (func_) {
         func_->Dispose();
         func_.reset();
     }
-    disposed_ = true;
+    // Work of the dispatcher that failed while the release waited.
+    if (error) std::rethrow_exception(error);
 }
 
 YenoCommonCLI::EyeOneProMonitorCLI::EyeOneProMonitorCLI(bool) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeSdkControl.h"
+#include "System/Windows/Threading/Dispatcher.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -175,6 +176,108 @@ TEST_F(EyeOneProManagerTest, AfterDisposeNothingReachesTheObject)
     ASSERT_TRUE(input_.WaitForPauses(100, 3));
     EXPECT_EQ(heard_.Items().size(), before);
     EXPECT_THROW(manager->EyeOneCalibrate(0), System::ObjectDisposedException);
+}
+
+// How a host lets the instrument go while a handler still runs elsewhere.
+enum class Release { Dispose, LastHandle, KindSwitch };
+
+class EyeOneProManagerReleaseTest : public EyeOneProManagerTest, public ::testing::WithParamInterface<Release>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Releases, EyeOneProManagerReleaseTest,
+                         ::testing::Values(Release::Dispose, Release::LastHandle, Release::KindSwitch),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Release::Dispose: return "Dispose";
+                             case Release::LastHandle: return "LastHandle";
+                             default: return "KindSwitch";
+                             }
+                         });
+
+TEST_P(EyeOneProManagerReleaseTest, ReturnsOnceAHandlerWaitingForTheReleasingThreadHasLeft)
+{
+    // The test's thread stands for the user-interface thread. The handler,
+    // on the instrument's button thread, hands its work to that thread and
+    // waits for it, as a WPF host does with Dispatcher.Invoke; the release
+    // comes from the user-interface thread meanwhile.
+    auto dispatcher = System::Windows::Threading::Dispatcher::CurrentDispatcher();
+    const auto uiThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, ranOnUi = false, left = false, handedOn = false;
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    manager->LedOn += System::gcnew<EyeOneProManagerCLI::LedOnDelegate>([&](bool) {
+        {
+            std::lock_guard lock(mutex);
+            entered = true;
+        }
+        changed.notify_all();
+        dispatcher->BeginInvoke([&] {
+            {
+                std::lock_guard lock(mutex);
+                ranOnUi = std::this_thread::get_id() == uiThread;
+            }
+            changed.notify_all();
+        });
+        handedOn = TestSupport::WaitUntil(mutex, changed, [&] { return ranOnUi; });
+        std::lock_guard lock(mutex);
+        left = true;
+    });
+    manager->EyeOneCalibrate(0);
+    TestSupport::SimulatedInput::TapButton();
+    ASSERT_TRUE(TestSupport::WaitUntil(mutex, changed, [&] { return entered; }));
+
+    switch (GetParam()) {
+    case Release::Dispose: manager->Dispose(); break;
+    case Release::LastHandle: manager.reset(); break;
+    case Release::KindSwitch: manager->EyeOneCalibrate(1); break;
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(handedOn);
+}
+
+TEST_F(EyeOneProManagerTest, AHandlerThatFailsInsideEyeOneCalibrateFailsThatCall)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    auto failing = System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
+        [](Ref<System::Object>, Ref<System::ComponentModel::PropertyChangedEventArgs>) {
+            throw System::Exception(System::String(u"host handler failed"));
+        });
+    manager->PropertyChanged += failing;
+    // Event 4 on the host's own thread: the calibration stops there.
+    try {
+        manager->EyeOneCalibrate(0);
+        FAIL() << "no exception";
+    } catch (const System::Exception& e) {
+        EXPECT_EQ(e.Message().ToUtf8(), "host handler failed");
+    }
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_FALSE(manager->IsCalibrated());
+
+    manager->PropertyChanged -= failing;
+    manager->EyeOneCalibrate(0);
+    EXPECT_TRUE(manager->IsCalibrated());
+}
+
+TEST_F(EyeOneProManagerTest, AfterAKindSwitchOnlyTheNewInstrumentIsHeard)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    manager->EyeOneCalibrate(0);
+    manager->EyeOneCalibrate(1);
+    ASSERT_TRUE(manager->IsCalibrated());
+    Listen(*manager);
+    // Both instruments' watchers see the right button go down: the new one
+    // detaches; the old one, gone with its binding, must not reach the new
+    // binding with its attach.
+    TestSupport::SimulatedInput::HoldAttach(true);
+    ASSERT_TRUE(heard_.WaitFor(2));
+    ASSERT_TRUE(input_.WaitForPauses(100, 6));
+    TestSupport::SimulatedInput::HoldAttach(false);
+    EXPECT_EQ(heard_.Items(), (std::vector<std::string>{"IsConnected=0", "IsCalibrated=0"}));
+    EXPECT_FALSE(manager->IsConnected());
+    manager->Dispose();
 }
 
 TEST(EyeOneProMonitorTest, HoldsNothing)

@@ -23,6 +23,8 @@ class EyeOneProManager;
 
 namespace YenoCommonCLI {
 
+class HostEventGate;
+
 // Which binding the device holds.
 enum deviceType : std::int32_t {
     EyeOnePro2 = 0,
@@ -33,6 +35,8 @@ enum deviceType : std::int32_t {
 // calibrates an instrument of either kind, real or simulated, and hands
 // every instrument event on as a property change, an LED indication or a
 // scanned strip. The events are raised on the thread that delivered them.
+// Once Dispose, or the release of the last handle, has returned, no handler
+// runs on another thread any more.
 class YENO_API EyeOneProManagerCLI : public System::Object,
                             public System::ComponentModel::INotifyPropertyChanged,
                             public System::IDisposable
@@ -72,7 +76,8 @@ public:
     // Builds the instrument of kind `index` (0: i1Pro 2, any other: i1Pro 3)
     // unless it stands already, opens it and, when it is connected,
     // calibrates it. A failed open or calibration arrives as the host's
-    // exception with the native message.
+    // exception with the native message; an exception of a host handler of
+    // the events raised meanwhile on this thread arrives as it is.
     void EyeOneCalibrate(std::int32_t index);
     // Receives every instrument event.
     void EyeOneProSDKCallback(YenoCalibration::IEyeOneProSDK::EyeOneEvent e);
@@ -85,8 +90,10 @@ public:
 private:
     void ReleaseNative();
     void RaiseChanged(const System::Ref<System::ComponentModel::PropertyChangedEventArgs>& args);
-    // Runs a host handler on the delivering thread; its exception stays here,
-    // so the instrument goes on working.
+    // Runs a host handler on the delivering thread, unless the object is on
+    // its way out. On an instrument thread its exception stays here, so the
+    // instrument goes on working; inside the host's own call it is the
+    // host's.
     template <typename Handler> void CallHost(Handler&& handler);
     void RaiseStrip(YenoCalibration::EyeOneProManager& manager);
 
@@ -100,9 +107,13 @@ private:
     // Read by the instrument's threads while the host's thread builds or
     // releases it.
     std::atomic<YenoCalibration::EyeOneProManager*> manager_{nullptr};
-    YenoCalibration::EyeOneProDevice* device = nullptr;
+    std::atomic<YenoCalibration::EyeOneProDevice*> device{nullptr};
     deviceType currentDeviceType = EyeOnePro2;
-    bool disposed_ = false;
+    // Set by Dispose, on whichever thread it runs.
+    std::atomic<bool> disposed_{false};
+    // The instrument events under way into this object; the callback holds
+    // it too, so it outlives the object for a delivery that lets it go.
+    std::shared_ptr<HostEventGate> deliveries_;
 };
 
 // A second class of the area without behaviour of its own.

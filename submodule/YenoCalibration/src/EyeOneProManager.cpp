@@ -10,15 +10,16 @@ EyeOneProManager::EyeOneProManager(EyeOneProDevice* device)
     *listeners += YenoCommonNative::make_delegate_func(this, &EyeOneProManager::EyeOneEventHandler);
 }
 
-// A host may dispose of the manager from an event that the instrument's own
-// thread is handling, say once a strip is in: the scan pass that raised it
-// still runs on the device and its binding, so they go when that event has
-// been handled. Until then no listener hears anything more.
+// A host may dispose of the manager from one of its events: on the
+// instrument's own thread, say once a strip is in, or on its own thread
+// inside Calibrate. The scan pass or the calibration that raised the event
+// still runs on the device and its binding, so they go when that has ended.
+// Until then no listener hears anything more.
 EyeOneProManager::~EyeOneProManager()
 {
     listeners->Close();
     EyeOneProDevice* owned = device;
-    if (!SdkCallbackGate::DeferToEndOfDelivery([owned] { delete owned; })) delete owned;
+    if (!SdkCallbackGate::DeferToEndOfUse([owned] { delete owned; })) delete owned;
 }
 
 void EyeOneProManager::OpenDevice() { device->OpenDevice(); }

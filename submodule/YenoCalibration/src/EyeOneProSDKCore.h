@@ -126,18 +126,33 @@ public:
     // Takes the simulated instrument's functions in place of the library's.
     void UseFunctions(const API& api) { api_ = api; }
 
-    // Hands the SDK the callback and this object as its context. From here
-    // on the SDK's thread may deliver events.
+    // Hands the SDK the callback and a context of this registration's own.
+    // From here on the SDK's thread may deliver events.
     void RegisterDeviceEventHandler()
     {
-        SdkCallbackGate::Register(this);
-        (api_.*Kind::RegisterDeviceEventHandler)(&EyeOneProSDKCore::DeviceEventCallback, this);
+        context_ = SdkCallbackGate::Register(this);
+        std::lock_guard lock(registrationMutex_);
+        // The simulated instrument is built here, and may fail to be.
+        (api_.*Kind::RegisterDeviceEventHandler)(&EyeOneProSDKCore::DeviceEventCallback, context_);
+        registeredContext_ = context_;
     }
 
     // Makes the callback inert for this object and waits for deliveries
     // under way on other threads; the binding calls it first of all when
-    // it goes, while its own object is still whole.
-    void Withdraw() { SdkCallbackGate::Withdraw(this); }
+    // it goes, while its own object is still whole. The simulated
+    // instrument lives on with the process, so its handler is withdrawn
+    // too (a null one), unless a newer binding of the kind has registered
+    // since. The vendor library's registration ends when it is unloaded.
+    void Withdraw()
+    {
+        if (context_ == nullptr) return;
+        SdkCallbackGate::Withdraw(context_);
+        if (useSdk_) return;
+        std::lock_guard lock(registrationMutex_);
+        if (registeredContext_ != context_) return;
+        registeredContext_ = nullptr;
+        (api_.*Kind::RegisterDeviceEventHandler)(nullptr, nullptr);
+    }
 
     // Runs on the SDK's thread. Nothing may cross back into the library:
     // an exception of the event's handling (a scan pass that failed on an
@@ -154,7 +169,7 @@ public:
         SdkCallbackGate delivery(context);
         if (!delivery) return;
         try {
-            static_cast<EyeOneProSDKCore*>(context)->Raise(e);
+            static_cast<EyeOneProSDKCore*>(delivery.Target())->Raise(e);
         } catch (...) {
         }
     }
@@ -179,19 +194,31 @@ public:
         }
     }
 
+    // The operations behind the binding's slots each count as a use of the
+    // binding on the calling thread (SdkCallbackGate::Operation): a listener
+    // of their events there may let the instrument go, and the release then
+    // waits until the operation has returned. The two readers of fields
+    // below need none.
+
     bool IsDualScanAvailable()
     {
+        const SdkCallbackGate::Operation operation;
         if constexpr (!Kind::isPro2) return false;
         return HasPiece(GetOption("AvailableMeasurementModes"), "DualReflectanceScan");
     }
 
-    bool IsM2Available() { return HasPiece(GetOption("AvailableIlluminationsKey"), "M2"); }
+    bool IsM2Available()
+    {
+        const SdkCallbackGate::Operation operation;
+        return HasPiece(GetOption("AvailableIlluminationsKey"), "M2");
+    }
 
     char HWRevision() const { return hwRevision_.load(); }
     int SerialNumber() const { return serialNumber_.load(); }
 
     void Open()
     {
+        const SdkCallbackGate::Operation operation;
         Handle* devices = nullptr;
         std::int32_t count = 0;
         if ((api_.*Kind::GetDevices)(&devices, &count) != 0) {
@@ -230,6 +257,7 @@ public:
 
     void Calibrate()
     {
+        const SdkCallbackGate::Operation operation;
         const bool dual = dualScanAvailable_;
         SetOption("MeasurementMode", dual ? "DualReflectanceSpot" : "ReflectanceSpot");
         Raise(IEyeOneProSDK::CalibrationStarted);
@@ -245,6 +273,7 @@ public:
 
     void PrepareRightScan()
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("OnMeasurementSuccessNoLedIndication", "1");
         SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4RightScan"
                                                   : "IndicatorLedWait4Scan");
@@ -253,6 +282,7 @@ public:
 
     void PrepareLeftScan()
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4LeftScan"
                                                   : "IndicatorLedWait4Scan");
         Raise(IEyeOneProSDK::ReadyForLeftScan);
@@ -260,6 +290,8 @@ public:
 
     bool RightScan(int patches)
     {
+        // First, so that the listeners of event 12 run inside the operation.
+        const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         WriteColorimetry();
         SetOption("MeasurementMode", Kind::isPro2 ? "DualReflectanceScan" : "ReflectanceScan");
@@ -282,6 +314,8 @@ public:
 
     bool LeftScan(int patches)
     {
+        // First, so that the listeners of event 12 run inside the operation.
+        const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "2");
         Raise(IEyeOneProSDK::LeftScanStarted);
@@ -303,6 +337,7 @@ public:
 
     std::vector<Data> GetData(int count)
     {
+        const SdkCallbackGate::Operation operation;
         const std::int32_t samples = Samples();
         SetOption("ResultIndexKey", "M2");
         // The count is checked before any record is made, so a negative or
@@ -328,6 +363,7 @@ public:
 
     std::vector<Data> Scan(int count)
     {
+        const SdkCallbackGate::Operation operation;
         SetOption("ColorSpaceDescription.Type", "CIELab");
         WriteColorimetry();
         const bool dual = dualScanAvailable_;
@@ -482,6 +518,12 @@ private:
     // Written only while the binding is built, before the callback is
     // registered.
     API api_{};
+    // This binding's registration with the SDK; null before it.
+    void* context_ = nullptr;
+    // The registration that the SDK of this kind holds now, of whichever
+    // binding made it last.
+    static inline std::mutex registrationMutex_;
+    static inline void* registeredContext_ = nullptr;
 };
 
 } // namespace YenoCalibration

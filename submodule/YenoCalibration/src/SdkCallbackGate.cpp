@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 struct Entry
 {
+    void* target = nullptr;
     bool registered = false;
     int underWay = 0;
     // Withdrawals waiting on this entry; it stays while one is.
@@ -23,6 +25,8 @@ struct Registry
     std::mutex mutex;
     std::condition_variable changed;
     std::map<const void*, Entry> entries;
+    // Contexts are numbers counted up from 1, never an address.
+    std::uintptr_t lastContext = 0;
 };
 
 Registry& TheRegistry()
@@ -33,22 +37,50 @@ Registry& TheRegistry()
 
 // The deliveries under way on this thread, innermost last.
 thread_local std::vector<const void*> deliveringHere;
-// What goes once the outermost delivery on this thread has ended.
-thread_local std::vector<std::function<void()>> releasedAfterDelivery;
+// The binding operations under way on this thread.
+thread_local int operationsHere = 0;
+// What goes once the outermost delivery or operation on this thread has
+// ended.
+thread_local std::vector<std::function<void()>> releasedAfterUse;
+
+bool InUseHere() { return !deliveringHere.empty() || operationsHere > 0; }
+
+// Runs what was kept for the end of use, once nothing on this thread uses
+// a binding any more. A release may itself defer further releases.
+void ReleaseAfterUse()
+{
+    if (InUseHere()) return;
+    while (!releasedAfterUse.empty()) {
+        std::vector<std::function<void()>> releases;
+        releases.swap(releasedAfterUse);
+        for (auto& release : releases) {
+            try {
+                release();
+            } catch (...) {
+                // A release runs from a destructor: nothing may leave it.
+            }
+        }
+    }
+}
 
 } // namespace
 
-void SdkCallbackGate::Register(const void* context)
+void* SdkCallbackGate::Register(void* target)
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    registry.entries[context].registered = true;
+    void* context = reinterpret_cast<void*>(++registry.lastContext);
+    Entry& entry = registry.entries[context];
+    entry.target = target;
+    entry.registered = true;
+    return context;
 }
 
 void SdkCallbackGate::Withdraw(const void* context)
 {
     Registry& registry = TheRegistry();
-    const auto own = static_cast<int>(std::count(deliveringHere.begin(), deliveringHere.end(), context));
+    const auto own =
+        static_cast<int>(std::count(deliveringHere.begin(), deliveringHere.end(), context));
     std::unique_lock lock(registry.mutex);
     const auto found = registry.entries.find(context);
     if (found == registry.entries.end()) return;
@@ -60,27 +92,35 @@ void SdkCallbackGate::Withdraw(const void* context)
     if (entry.underWay == 0 && entry.waiting == 0) registry.entries.erase(found);
 }
 
-bool SdkCallbackGate::DeferToEndOfDelivery(std::function<void()> release)
+bool SdkCallbackGate::DeferToEndOfUse(std::function<void()> release)
 {
-    if (deliveringHere.empty()) return false;
-    releasedAfterDelivery.push_back(std::move(release));
+    if (!InUseHere()) return false;
+    releasedAfterUse.push_back(std::move(release));
     return true;
 }
 
-SdkCallbackGate::SdkCallbackGate(const void* context) : context_(context), entered_(false)
+SdkCallbackGate::Operation::Operation() { ++operationsHere; }
+
+SdkCallbackGate::Operation::~Operation()
+{
+    --operationsHere;
+    ReleaseAfterUse();
+}
+
+SdkCallbackGate::SdkCallbackGate(const void* context) : context_(context), target_(nullptr)
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     const auto found = registry.entries.find(context);
     if (found == registry.entries.end() || !found->second.registered) return;
     ++found->second.underWay;
-    entered_ = true;
+    target_ = found->second.target;
     deliveringHere.push_back(context);
 }
 
 SdkCallbackGate::~SdkCallbackGate()
 {
-    if (!entered_) return;
+    if (target_ == nullptr) return;
     deliveringHere.pop_back();
     {
         Registry& registry = TheRegistry();
@@ -95,18 +135,7 @@ SdkCallbackGate::~SdkCallbackGate()
         }
     }
     // Outside the lock: a release withdraws its own binding, which waits here.
-    if (!deliveringHere.empty()) return;
-    while (!releasedAfterDelivery.empty()) {
-        std::vector<std::function<void()>> releases;
-        releases.swap(releasedAfterDelivery);
-        for (auto& release : releases) {
-            try {
-                release();
-            } catch (...) {
-                // Nothing may leave the instrument's thread.
-            }
-        }
-    }
+    ReleaseAfterUse();
 }
 
 } // namespace YenoCalibration

@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 
 #include "FakeSdkControl.h"
+#include "SdkCallbackGate.h"
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -930,6 +931,13 @@ void DisposeAfterTheStrip(IEyeOneProSDK::EyeOneEvent e)
     if (e == IEyeOneProSDK::LeftScanSucceeded) delete std::exchange(managerToDispose, nullptr);
 }
 
+// The same, as soon as the calibration starts on the caller's thread.
+void DisposeWhenCalibrationStarts(IEyeOneProSDK::EyeOneEvent e)
+{
+    NoteEvent(e);
+    if (e == IEyeOneProSDK::CalibrationStarted) delete std::exchange(managerToDispose, nullptr);
+}
+
 } // namespace
 
 TEST_P(Binding, AHostMayDisposeTheManagerInTheMiddleOfAPassOnTheLibrarysThread)
@@ -953,4 +961,45 @@ TEST_P(Binding, AHostMayDisposeTheManagerInTheMiddleOfAPassOnTheLibrarysThread)
     ASSERT_NE(strip, calls.end());
     EXPECT_EQ(Calls(strip + 1, calls.end()),
               (Calls{"CloseDevice first", "SetGlobalOption Reset=All"}));
+}
+
+TEST_P(Binding, AHostMayDisposeTheManagerWhenItsOwnCalibrationStarts)
+{
+    managerToDispose =
+        new YenoCalibration::EyeOneProManager(new EyeOneProDevice(24, kind().make(true)));
+    *managerToDispose->listeners +=
+        YenoCommonNative::make_delegate_funcS(&DisposeWhenCalibrationStarts);
+    managerToDispose->OpenDevice();
+    FakeSdk::ClearCalls();
+    managerToDispose->Calibrate();
+    ASSERT_EQ(managerToDispose, nullptr);
+    // The calibration ran to its end unheard; the release came after it.
+    EXPECT_EQ(FakeSdk::Calls(), Expected({"2:SetOption MeasurementMode=DualReflectanceSpot",
+                                          "3:SetOption MeasurementMode=ReflectanceSpot",
+                                          "event 4", "Calibrate",
+                                          "2:SetOption MeasurementMode=DualReflectanceScan",
+                                          "3:SetOption MeasurementMode=ReflectanceScan",
+                                          "Calibrate", "CloseDevice first",
+                                          "SetGlobalOption Reset=All"}));
+}
+
+TEST(SdkCallbackGate, AnOldRegistrationNeverReachesAnObjectAtTheSameAddress)
+{
+    using YenoCalibration::SdkCallbackGate;
+    int object = 0;
+    void* first = SdkCallbackGate::Register(&object);
+    {
+        SdkCallbackGate delivery(first);
+        ASSERT_TRUE(delivery);
+        EXPECT_EQ(delivery.Target(), &object);
+    }
+    SdkCallbackGate::Withdraw(first);
+    // A binding of another kind made at the same address registers anew;
+    // the SDK that still calls the first handler must not reach it.
+    void* second = SdkCallbackGate::Register(&object);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(SdkCallbackGate(first));
+    EXPECT_TRUE(SdkCallbackGate(second));
+    SdkCallbackGate::Withdraw(second);
+    EXPECT_FALSE(SdkCallbackGate(second));
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "System/Object.h"
+#include "System/Windows/Threading/DispatcherFrame.h"
 
 namespace System::Windows::Threading {
 
@@ -35,6 +36,11 @@ public:
     // queued. An exception of a work item ends the loop and leaves it to
     // the caller, as an unhandled exception in a WPF dispatcher does.
     void Run();
+    // Runs queued work, as Run does, until the frame's Continue is false:
+    // the calling thread (the frame's) may wait for another thread that
+    // waits for it in Invoke. Once a shutdown has started, queued work is
+    // dropped instead. An exception of a work item leaves it to the caller.
+    static void PushFrame(const Ref<DispatcherFrame>& frame);
     void InvokeShutdown();
     bool HasShutdownStarted() const;
 
@@ -42,6 +48,10 @@ public:
     explicit Dispatcher(std::thread::id owner) : owner_(owner) {}
 
 private:
+    friend class DispatcherFrame;
+    // Lets a frame's loop look at its Continue again.
+    void Wake();
+
     std::thread::id owner_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
