@@ -126,7 +126,7 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
         file.Open(path);
         std::vector<std::uint8_t> bytes;
         if (!ReadWhole(file, bytes)) {
-            // Never a part of a print file: this one goes out not at all.
+            // A print file goes out whole or not at all.
             const std::string message = "can not send prn file of 4 GiB or more: " +
                                         YenoCommonNative::NativeString::WSTRINGToSJIS(path);
             Throw(message.c_str(), YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, __LINE__);
