@@ -77,6 +77,12 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
     if (!statusError && status.type() != std::filesystem::file_type::regular) {
         ThrowBadData(source, line, ERROR_INVALID_FUNCTION);
     }
+    // A file already over the cap is refused without reading it; the read
+    // below still stops at the cap for one that grows meanwhile.
+    const auto size = std::filesystem::file_size(YenoPlatform::NativePath(path), statusError);
+    if (!statusError && size > MaxDummyDataFileBytes) {
+        ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
+    }
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
