@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCalibration/EyeOneProManager.h"
+#include "YenoCommonNative/Delegate.h"
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 
 using System::Ref;
@@ -277,6 +280,35 @@ TEST_F(EyeOneProManagerTest, AfterAKindSwitchOnlyTheNewInstrumentIsHeard)
     TestSupport::SimulatedInput::HoldAttach(false);
     EXPECT_EQ(heard_.Items(), (std::vector<std::string>{"IsConnected=0", "IsCalibrated=0"}));
     EXPECT_FALSE(manager->IsConnected());
+    manager->Dispose();
+}
+
+// A listener of the native side, which outlives the list it is added to.
+class CalibrationCount : public YenoCommonNative::DelegateFuncBase<void, YenoCalibration::IEyeOneProSDK::EyeOneEvent>
+{
+public:
+    void Run(const YenoCalibration::IEyeOneProSDK::EyeOneEvent& e) override
+    {
+        if (e == YenoCalibration::IEyeOneProSDK::Calibrated) ++calibrations;
+    }
+    bool IsSame(const std::shared_ptr<DelegateFuncBase>& other) override { return other.get() == this; }
+
+    std::atomic<int> calibrations{0};
+};
+
+TEST_F(EyeOneProManagerTest, EveryIndexButZeroKeepsTheI1Pro3ThatStands)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    manager->EyeOneCalibrate(1);
+    const System::IntPtr first = manager->Get();
+    auto* native = static_cast<YenoCalibration::EyeOneProManager*>(first.ToPointer());
+    auto heard = std::make_shared<CalibrationCount>();
+    *native->listeners += heard;
+    // Each call calibrates the instrument that stands, which a rebuilt one
+    // would not let this listener hear.
+    for (const int index : {2, 2, 1, 7}) manager->EyeOneCalibrate(index);
+    EXPECT_TRUE(manager->Get() == first);
+    EXPECT_EQ(heard->calibrations, 4);
     manager->Dispose();
 }
 

@@ -101,6 +101,7 @@ private:
 
     bool wrapMode_;
     YenoCommunication::USBManager* usbManager_;
+    // Kept because the class's published layout has it; no operation uses it.
     YenoCalibration::EyeOneProManager* eyeOneManager_;
 };
 

@@ -88,6 +88,11 @@ public:
     void Dispose() override;
 
 private:
+    using HostCallbackFunction = void (*)(YenoCalibration::IEyeOneProSDK::EyeOneEvent);
+
+    // The native function that hands instrument events to this object,
+    // made on first use and the same for every instrument it builds.
+    HostCallbackFunction HostCallback();
     void ReleaseNative();
     void RaiseChanged(const System::Ref<System::ComponentModel::PropertyChangedEventArgs>& args);
     // Runs a host handler on the delivering thread, unless the object is on
@@ -107,6 +112,7 @@ private:
     // Read by the instrument's threads while the host's thread builds or
     // releases it.
     std::atomic<YenoCalibration::EyeOneProManager*> manager_{nullptr};
+    // Kept because the class's published layout has it; nothing reads it.
     std::atomic<YenoCalibration::EyeOneProDevice*> device{nullptr};
     deviceType currentDeviceType = EyeOnePro2;
     // Set by Dispose, on whichever thread it runs.
@@ -125,6 +131,7 @@ public:
     ~EyeOneProMonitorCLI() override;
 
 private:
+    // Kept because the class's published layout has it; nothing sets it.
     YenoCalibration::EyeOneProManager* eyeOneProManager_ = nullptr;
 };
 
