@@ -69,7 +69,8 @@ public:
 
     static bool Includes(const EyeOneProManagerCLI* object)
     {
-        return std::find(calibratingHere.begin(), calibratingHere.end(), object) != calibratingHere.end();
+        return std::find(calibratingHere.begin(), calibratingHere.end(), object) !=
+               calibratingHere.end();
     }
 
 private:
@@ -80,8 +81,10 @@ private:
 
 EyeOneProManagerCLI::EyeOneProManagerCLI(bool access)
     : scanner_access(access),
-      I1ProIsConnectedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsConnected"))),
-      I1ProIsCalibratedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated"))),
+      I1ProIsConnectedPropertyChangedEventArgs_(
+          gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsConnected"))),
+      I1ProIsCalibratedPropertyChangedEventArgs_(
+          gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated"))),
       deliveries_(std::make_shared<HostEventGate>())
 {
 }
@@ -96,7 +99,8 @@ EyeOneProManagerCLI::~EyeOneProManagerCLI()
     ReleaseNative();
 }
 
-void EyeOneProManagerCLI::RaiseChanged(const Ref<System::ComponentModel::PropertyChangedEventArgs>& args)
+void EyeOneProManagerCLI::RaiseChanged(
+    const Ref<System::ComponentModel::PropertyChangedEventArgs>& args)
 {
     if (!PropertyChanged) return;
     // The sender is a handle of the handler's own, as in .NET; the arguments
@@ -108,12 +112,16 @@ void EyeOneProManagerCLI::RaiseChanged(const Ref<System::ComponentModel::Propert
 
 void EyeOneProManagerCLI::IsConnected(bool value)
 {
-    if (isConnected_.exchange(value) != value) RaiseChanged(I1ProIsConnectedPropertyChangedEventArgs_);
+    if (isConnected_.exchange(value) != value) {
+        RaiseChanged(I1ProIsConnectedPropertyChangedEventArgs_);
+    }
 }
 
 void EyeOneProManagerCLI::IsCalibrated(bool value)
 {
-    if (isCalibrated_.exchange(value) != value) RaiseChanged(I1ProIsCalibratedPropertyChangedEventArgs_);
+    if (isCalibrated_.exchange(value) != value) {
+        RaiseChanged(I1ProIsCalibratedPropertyChangedEventArgs_);
+    }
 }
 
 template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler)
@@ -161,7 +169,8 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
         manager->OpenDevice();
         if (manager->IsConnected()) manager->Calibrate();
     } catch (const YenoCommonNative::Exception& e) {
-        throw System::Exception(String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
+        throw System::Exception(
+            String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
     }
 }
 
@@ -232,9 +241,10 @@ void EyeOneProManagerCLI::RaiseStrip(YenoCalibration::EyeOneProManager& manager)
     auto spectrum = gcnew<System::Array2D<float>>(n, 36);
     for (int i = 0; i < n; ++i) {
         const auto& record = data[static_cast<std::size_t>(i)];
-        auto color = System::Windows::Media::Color::FromRgb(static_cast<std::uint8_t>(record.rgb & 0xFF),
-                                                            static_cast<std::uint8_t>((record.rgb >> 8) & 0xFF),
-                                                            static_cast<std::uint8_t>((record.rgb >> 16) & 0xFF));
+        auto color = System::Windows::Media::Color::FromRgb(
+            static_cast<std::uint8_t>(record.rgb & 0xFF),
+            static_cast<std::uint8_t>((record.rgb >> 8) & 0xFF),
+            static_cast<std::uint8_t>((record.rgb >> 16) & 0xFF));
         auto brush = gcnew<System::Windows::Media::SolidColorBrush>(color);
         // Frozen, so the host may hand it to its user-interface thread.
         brush->Freeze();
@@ -245,7 +255,10 @@ void EyeOneProManagerCLI::RaiseStrip(YenoCalibration::EyeOneProManager& manager)
     if (ScanData) CallHost([&] { ScanData(rgb, lab, spectrum); });
 }
 
-System::IntPtr EyeOneProManagerCLI::Get() const { return System::IntPtr(static_cast<void*>(manager_.load())); }
+System::IntPtr EyeOneProManagerCLI::Get() const
+{
+    return System::IntPtr(static_cast<void*>(manager_.load()));
+}
 
 void EyeOneProManagerCLI::ReleaseNative()
 {

@@ -50,12 +50,13 @@ public:
         System::Ref<System::Array2D<float>> spectrum;
     };
 
-    using EyeOneProSDKCallbackDelegateFunc = System::Delegate<void(YenoCalibration::IEyeOneProSDK::EyeOneEvent e)>;
+    using EyeOneProSDKCallbackDelegateFunc =
+        System::Delegate<void(YenoCalibration::IEyeOneProSDK::EyeOneEvent e)>;
     using LedOnDelegate = System::Delegate<void(bool isRight)>;
     using LedOffDelegate = System::Delegate<void()>;
-    using ScanDataDelegate =
-        System::Delegate<void(System::Ref<System::Array<System::Ref<System::Windows::Media::Brush>>> rgb,
-                              System::Ref<System::Array2D<float>> lab, System::Ref<System::Array2D<float>> spectrum)>;
+    using ScanDataDelegate = System::Delegate<void(
+        System::Ref<System::Array<System::Ref<System::Windows::Media::Brush>>> rgb,
+        System::Ref<System::Array2D<float>> lab, System::Ref<System::Array2D<float>> spectrum)>;
 
     // True drives the vendor's library, false the simulated instrument.
     explicit EyeOneProManagerCLI(bool access);
@@ -107,8 +108,10 @@ private:
     std::atomic<bool> isCalibrated_{false};
     System::Ref<FunctionPointerCLI> func_;
     System::Ref<EyeOneProSDKCallbackDelegateFunc> EyeOneProSDKCallbackDelegate;
-    System::Ref<System::ComponentModel::PropertyChangedEventArgs> I1ProIsConnectedPropertyChangedEventArgs_;
-    System::Ref<System::ComponentModel::PropertyChangedEventArgs> I1ProIsCalibratedPropertyChangedEventArgs_;
+    System::Ref<System::ComponentModel::PropertyChangedEventArgs>
+        I1ProIsConnectedPropertyChangedEventArgs_;
+    System::Ref<System::ComponentModel::PropertyChangedEventArgs>
+        I1ProIsCalibratedPropertyChangedEventArgs_;
     // Read by the instrument's threads while the host's thread builds or
     // releases it.
     std::atomic<YenoCalibration::EyeOneProManager*> manager_{nullptr};
