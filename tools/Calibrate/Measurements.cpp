@@ -85,7 +85,7 @@ std::vector<std::string> SaveMeasurements(const Measurements& measurements, cons
                                           const std::string& serial)
 {
     std::vector<std::pair<std::string, std::string>> files; // kind, text
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < PageCount; ++page) {
         const auto p = static_cast<std::size_t>(page);
         files.emplace_back("Lab" + std::to_string(page), PageText(measurements.lab[p]));
         files.emplace_back("Spectrum" + std::to_string(page), PageText(measurements.spectrum[p]));

@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+#include "ChartPages.h"
 #include "EyeOneProKinds.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
@@ -22,10 +23,6 @@
 
 namespace Calibrate {
 namespace {
-
-constexpr std::size_t ChartFileCount = 14;
-constexpr const wchar_t* PrintFolders[] = {L"resource/prnFile/011_RNX1",
-                                           L"resource/prnFile/012_RNX5"};
 
 std::string Narrow(const std::wstring& text)
 {
@@ -184,9 +181,9 @@ private:
 
     void PrintFiles()
     {
-        for (const wchar_t* folder : PrintFolders) {
-            const std::string name = Narrow(folder);
-            const DWORD attributes = GetFileAttributesW(folder);
+        for (const char* name : SheetPrintFolders) {
+            const std::wstring folder = YenoPlatform::WidePath(name);
+            const DWORD attributes = GetFileAttributesW(folder.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 Problem(name,
                         "there is no such folder; it holds the chart's 14 print files (*.prn)");
@@ -194,10 +191,10 @@ private:
             }
             try {
                 const auto files = YenoCommonNative::Directory::GetFiles(folder, L"*.prn");
-                if (files.size() != ChartFileCount) {
+                if (files.size() != static_cast<std::size_t>(PrintFilesPerSheet)) {
                     Problem(name, "holds " + std::to_string(files.size()) +
                                       " print files (*.prn); the chart takes " +
-                                      std::to_string(ChartFileCount));
+                                      std::to_string(PrintFilesPerSheet));
                 }
                 for (const auto& file : files) {
                     // Opened as the chart print opens it.

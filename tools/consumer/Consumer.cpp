@@ -15,8 +15,10 @@
 int main()
 {
     using System::gcnew;
-    std::string pattern = (std::filesystem::temp_directory_path() / "yeno-consumer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "yeno-consumer-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return 1;
     const std::filesystem::path folder = pattern;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
@@ -36,7 +38,8 @@ int main()
         const bool refused = !check->IsScanDataValid(0, paper);
         check->Dispose();
 
-        auto usb = gcnew<YenoCommonCLI::USBManagerCLI>(gcnew<System::Collections::Generic::List<System::String>>());
+        auto usb = gcnew<YenoCommonCLI::USBManagerCLI>(
+            gcnew<System::Collections::Generic::List<System::String>>());
         auto eyeOne = gcnew<YenoCommonCLI::EyeOneProManagerCLI>(false);
         auto manager = gcnew<Tarvo7DRIMCLI::Tarvo7DRIMManagerCLI>(usb, eyeOne);
         const bool logFolder = std::filesystem::is_directory("log");
@@ -44,7 +47,8 @@ int main()
         eyeOne->Dispose();
         usb->Dispose();
         if (!accepted || !refused || !logFolder) {
-            std::fprintf(stderr, "consumer: accepted %d, refused %d, log folder %d\n", accepted, refused, logFolder);
+            std::fprintf(stderr, "consumer: accepted %d, refused %d, log folder %d\n", accepted,
+                         refused, logFolder);
             status = 1;
         }
     } catch (const std::exception& e) {
@@ -53,6 +57,8 @@ int main()
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
-    if (status == 0) std::printf("consumer: the installed libraries check a strip and make the calibration manager\n");
+    if (status == 0)
+        std::printf(
+            "consumer: the installed libraries check a strip and make the calibration manager\n");
     return status;
 }
