@@ -80,6 +80,37 @@ TestData::RegulationImage Regulation()
     return image;
 }
 
+// settings.ini for the simulated printer and the instrument, whose section
+// `instrumentSection` is. Section names match without regard to case, and
+// only the first section of a name counts: the simulated printer's name and
+// the instrument's data files share one.
+std::string SettingsText(const OfflinePrinter& printer, const std::string& instrumentSection)
+{
+    const std::string header = "[offline]\r\n";
+    if (instrumentSection.compare(0, header.size(), header) != 0)
+        throw std::logic_error("unexpected instrument section");
+    return "; A run without hardware: the simulated printer and instrument.\r\n"
+           "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
+           "[FID]\r\nF1M=" +
+           std::to_string(printer.fid.first) + "\r\nF2M=" + std::to_string(printer.fid.second) +
+           "\r\n"
+           "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
+           "[OFFLINE]\r\nPRODUCT_NAME=" +
+           std::string(SimulatedProductName) + "\r\n" + instrumentSection.substr(header.size());
+}
+
+// The printer's whole CID block: its 20-byte header, which the run does not
+// look at, then the 216 values, a line per head and slot.
+std::string OwnCidText()
+{
+    std::string text = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    for (int row = 0; row < Dimensions::MeasuredRowCount; ++row) {
+        const bool lineEnds = row % Dimensions::NozzleCount == Dimensions::NozzleCount - 1;
+        text += std::to_string(SimulatedOwnCid) + (lineEnds ? "\r\n" : " ");
+    }
+    return text;
+}
+
 } // namespace
 
 OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
@@ -87,24 +118,8 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
     const auto instrument = TestData::InstrumentDataFiles::Make(
         MeasuredChart(printer), printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3
                                                : TestData::InstrumentDataFiles::Kind::I1Pro2);
-
-    // Section names match without regard to case, and only the first section
-    // of a name counts: the simulated printer's name and the instrument's
-    // data files share one.
-    const std::string header = "[offline]\r\n";
-    if (instrument.section.compare(0, header.size(), header) != 0)
-        throw std::logic_error("unexpected instrument section");
     OfflineFolderFiles::Files files;
-    files.emplace_back(
-        "settings.ini",
-        "; A run without hardware: the simulated printer and instrument.\r\n"
-        "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
-        "[FID]\r\nF1M=" +
-            std::to_string(printer.fid.first) + "\r\nF2M=" + std::to_string(printer.fid.second) +
-            "\r\n"
-            "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
-            "[OFFLINE]\r\nPRODUCT_NAME=" +
-            std::string(SimulatedProductName) + "\r\n" + instrument.section.substr(header.size()));
+    files.emplace_back("settings.ini", SettingsText(printer, instrument.section));
     const auto regulation = Regulation().Bytes();
     files.emplace_back("resource/regulation.bin",
                        std::string(regulation.begin(), regulation.end()));
@@ -115,15 +130,7 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
                                std::string(bytes.begin(), bytes.end()));
         }
     }
-    // The printer's whole CID block: its 20-byte header, which the run does
-    // not look at, then the 216 values.
-    std::string ownCid = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
-    // A line per head and slot.
-    for (int row = 0; row < Dimensions::MeasuredRowCount; ++row) {
-        const bool lineEnds = row % Dimensions::NozzleCount == Dimensions::NozzleCount - 1;
-        ownCid += std::to_string(SimulatedOwnCid) + (lineEnds ? "\r\n" : " ");
-    }
-    files.emplace_back("offline/cid_from_hid.txt", ownCid);
+    files.emplace_back("offline/cid_from_hid.txt", OwnCidText());
     for (const auto& [name, text] : instrument.files)
         files.emplace_back(name, text);
     return OfflineFolderFiles(std::move(files));

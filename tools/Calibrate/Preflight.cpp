@@ -10,6 +10,7 @@
 
 #include "ChartPages.h"
 #include "EyeOneProKinds.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "YenoCommonNative/Directory.h"
@@ -161,9 +162,8 @@ private:
         for (const auto& fragment : options_.printers)
             fragments += (fragments.empty() ? "\"" : ", \"") + fragment + "\"";
         Problem("settings.ini", "[OFFLINE] PRODUCT_NAME \"" + Narrow(name) +
-                                    "\" contains none of the --printer "
-                                    "fragments " +
-                                    fragments + ", so no printer would be selected");
+                                    "\" contains none of the --printer fragments " + fragments +
+                                    ", so no printer would be selected");
     }
 
     void Regulation(const std::wstring& path)
@@ -172,7 +172,8 @@ private:
         try {
             const Tarvo7DRIMNative::RegurationResource resource(path);
             // The limits look up every table they need whatever the values.
-            const std::vector<std::uint8_t> any(216, 0);
+            const std::vector<std::uint8_t> any(
+                Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount, 0);
             Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation(any, any, resource);
         } catch (const std::exception& e) {
             Problem(subject, OneLine(e.what()));
