@@ -7,7 +7,6 @@
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -64,8 +63,8 @@ using FloatTable = Ref<System::Array2D<float>>;
 // How long an offline run waits for the simulated instrument before it
 // gives up; a person at a real instrument takes as long as they need.
 constexpr auto OfflineInstrumentWait = std::chrono::seconds(30);
-// The colour ID's logs are found among older ones by their time, allowing
-// for file systems that keep file times coarsely.
+// A log of this run may look this much older than the start of the writing:
+// file times can be kept more coarsely than the clock runs.
 constexpr auto LogTimeSlack = std::chrono::seconds(2);
 // The exit status of a run stopped by Ctrl-C, as a shell gives it.
 constexpr int InterruptedStatus = 130;
