@@ -199,6 +199,8 @@ std::string TakePrinter(const std::string& value, Options& options)
     return {};
 }
 
+// Takes one word of the command line into `options`; the message when it
+// is refused.
 std::string Take(const CommandLine::Word& word, Options& options)
 {
     if (word.option == "--help") {
@@ -226,13 +228,9 @@ std::string Take(const CommandLine::Word& word, Options& options)
     return {};
 }
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// What the whole command line lacks once every word was taken, or empty.
+std::string Lacking(const Options& options)
 {
-    const std::string bad = CommandLine::Read(
-        argc, argv, Syntax, [&](const CommandLine::Word& word) { return Take(word, options); });
-    if (!bad.empty())
-        return bad;
     if (options.printerGiven && !options.offline)
         return "--head, --fid and --misread describe the simulated printer of --offline";
     if (!options.offline && options.run.serial.empty() && !options.help && !options.version)
@@ -333,7 +331,8 @@ int HoldCurrentFolder(std::optional<Calibrate::WorkingFolderLock>& lock)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
+    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take, Lacking);
+        !bad.empty())
         return CommandLine::BadArgument(Program, bad);
     if (options.help)
         return CommandLine::PrintHelp(Program);

@@ -50,6 +50,21 @@ struct Word
 std::string Read(int argc, char** argv, const Grammar& grammar,
                  const std::function<std::string(const Word&)>& take);
 
+// Reads the command line into `options`: each word through `take`, then,
+// once every word was taken, `lacking` (when given) says what the whole
+// line lacks. Returns the first message, or empty.
+template <typename Options>
+std::string ReadInto(Options& options, int argc, char** argv, const Grammar& grammar,
+                     std::string (*take)(const Word&, Options&),
+                     std::string (*lacking)(const Options&) = nullptr)
+{
+    const std::string bad =
+        Read(argc, argv, grammar, [&](const Word& word) { return take(word, options); });
+    if (!bad.empty() || lacking == nullptr)
+        return bad;
+    return lacking(options);
+}
+
 // "NAME: WHY" and the usage on standard error; the exit status of a bad
 // argument, 2.
 int BadArgument(const Program& program, const std::string& why);

@@ -53,28 +53,28 @@ const CommandLine::Grammar Syntax{{}, {"--fid", "--head"}};
 struct Options
 {
     std::pair<int, int> fid{0, 0};
+    bool fidGiven = false;
     std::map<int, double> headFactor;
     bool help = false;
 };
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// Takes one word of the command line into `options`; the message when it
+// is refused.
+std::string Take(const CommandLine::Word& word, Options& options)
 {
-    bool fidGiven = false;
-    return CommandLine::Read(argc, argv, Syntax, [&](const CommandLine::Word& word) {
-        if (word.option == "--help") {
-            options.help = true;
-            return std::string();
-        }
-        if (word.option == "--head")
-            return TestData::ParseHeadFactors(word.value, options.headFactor);
-        if (fidGiven)
-            return std::string("--fid is given twice");
-        fidGiven = true;
-        return TestData::ParseFidPair(word.value, options.fid);
-    });
+    if (word.option == "--help") {
+        options.help = true;
+        return {};
+    }
+    if (word.option == "--head")
+        return TestData::ParseHeadFactors(word.value, options.headFactor);
+    if (options.fidGiven)
+        return "--fid is given twice";
+    options.fidGiven = true;
+    return TestData::ParseFidPair(word.value, options.fid);
 }
 
+// The colour ID as a table: a line per head and slot, its nozzles' values.
 void PrintCid(const std::vector<std::uint8_t>& cid)
 {
     std::printf("Colour ID: %zu values, one per measured row.\n%s", cid.size(),
@@ -113,7 +113,7 @@ ModelReport::ModelResult CalculateSimulatedChart(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
+    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take); !bad.empty())
         return CommandLine::BadArgument(Program, bad);
     if (options.help)
         return CommandLine::PrintHelp(Program);

@@ -48,6 +48,8 @@ struct Options
     bool help = false;
 };
 
+// Takes one word of the command line into `options`; the message when it
+// is refused.
 std::string Take(const CommandLine::Word& word, Options& options)
 {
     if (word.IsOperand()) {
@@ -73,13 +75,9 @@ std::string Take(const CommandLine::Word& word, Options& options)
     return {};
 }
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// What the whole command line lacks once every word was taken, or empty.
+std::string Lacking(const Options& options)
 {
-    const std::string bad = CommandLine::Read(
-        argc, argv, Syntax, [&](const CommandLine::Word& word) { return Take(word, options); });
-    if (!bad.empty())
-        return bad;
     if (options.folder.empty() && !options.help)
         return "the FOLDER is missing";
     return {};
@@ -90,7 +88,8 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
+    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take, Lacking);
+        !bad.empty())
         return CommandLine::BadArgument(Program, bad);
     if (options.help)
         return CommandLine::PrintHelp(Program);

@@ -61,4 +61,45 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"RefusalEndsTheReading", {"bad", "--bogus"}, true, {"=bad"}, "refused"}),
     [](const ::testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
+struct Options
+{
+    std::string operand;
+};
+
+std::string TakeOperand(const CommandLine::Word& word, Options& options)
+{
+    if (word.option == "--help")
+        return {};
+    options.operand = word.value;
+    return word.value == "bad" ? "refused" : "";
+}
+
+std::string LacksOperand(const Options& options)
+{
+    return options.operand.empty() ? "the operand is missing" : "";
+}
+
+// What the whole line lacks is asked only once every word was taken.
+TEST(CommandLineReadIntoTest, AsksWhatTheLineLacksAfterTheWords)
+{
+    const CommandLine::Grammar grammar{{}, {}, true};
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"x"}, ""},
+        {{"--help"}, "the operand is missing"},
+        {{"bad"}, "refused"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& [words, message] : cases) {
+        std::vector<std::string> kept = words;
+        std::vector<char*> argv = {const_cast<char*>("program")};
+        for (auto& word : kept)
+            argv.push_back(word.data());
+        Options options;
+        EXPECT_EQ(CommandLine::ReadInto(options, static_cast<int>(argv.size()), argv.data(),
+                                        grammar, TakeOperand, LacksOperand),
+                  message)
+            << ::testing::PrintToString(words);
+    }
+}
+
 } // namespace
