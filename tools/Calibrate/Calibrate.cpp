@@ -331,11 +331,8 @@ int HoldCurrentFolder(std::optional<Calibrate::WorkingFolderLock>& lock)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take, Lacking);
-        !bad.empty())
-        return CommandLine::BadArgument(Program, bad);
-    if (options.help)
-        return CommandLine::PrintHelp(Program);
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
+        return *status;
     if (options.version) {
         std::printf("yeno-calibrate %s\n", YENO_VERSION);
         return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,21 @@ int BadArgument(const Program& program, const std::string& why);
 
 // The usage and the help on standard output; the exit status 0.
 int PrintHelp(const Program& program);
+
+// The start of a program: reads the command line into `options` as
+// ReadInto does. The exit status when the program ends there: 2 after a bad
+// argument, 0 when `options.help` asks for the help; nothing when the
+// program goes on to its work.
+template <typename Options>
+std::optional<int> Start(const Program& program, Options& options, int argc, char** argv,
+                         const Grammar& grammar, std::string (*take)(const Word&, Options&),
+                         std::string (*lacking)(const Options&) = nullptr)
+{
+    if (const std::string bad = ReadInto(options, argc, argv, grammar, take, lacking); !bad.empty())
+        return BadArgument(program, bad);
+    if (options.help)
+        return PrintHelp(program);
+    return std::nullopt;
+}
 
 } // namespace CommandLine

@@ -113,10 +113,8 @@ ModelReport::ModelResult CalculateSimulatedChart(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take); !bad.empty())
-        return CommandLine::BadArgument(Program, bad);
-    if (options.help)
-        return CommandLine::PrintHelp(Program);
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take))
+        return *status;
     try {
         const auto result = CalculateSimulatedChart(options);
         PrintCid(result.cid);

@@ -88,11 +88,8 @@ std::string Lacking(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const auto bad = CommandLine::ReadInto(options, argc, argv, Syntax, Take, Lacking);
-        !bad.empty())
-        return CommandLine::BadArgument(Program, bad);
-    if (options.help)
-        return CommandLine::PrintHelp(Program);
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
+        return *status;
     return CommandLine::RunMaker(Program, [&] {
         const auto paths =
             TestData::MakePrintFileFolder(options.folder, static_cast<int>(options.count),
