@@ -5,10 +5,10 @@
 // printer on USB and the instrument, and waits for the person's presses.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "CalibrationRun.h"
+#include "ChartPages.h"
+#include "CommandLine/CommandLine.h"
 #include "FolderRefused.h"
 #include "OfflineFolder.h"
 #include "TestData/ResponseArguments.h"
@@ -90,117 +92,238 @@ constexpr const char* Help =
     "argument or a working folder that is not to be used (files of someone else's,\n"
     "or another run holds it; nothing was changed), 130 stopped by Ctrl-C.\n";
 
+constexpr CommandLine::Program Program{"yeno-calibrate", Usage, Help};
+const CommandLine::Grammar Syntax{
+    {"--version"},
+    {"--offline", "--head", "--fid", "--serial", "--printer", "--misread", "--instrument"}};
+
+// The product-name fragment a run looks for unless told otherwise. The
+// simulated printer's name holds it too, so an offline run always adds it.
+constexpr const char* DefaultPrinter = "Tarvo7";
+// The longest serial number taken; it names the run's log files.
+constexpr std::size_t MaxSerialLength = 64;
+
 // The longest pause of the simulated printer in an offline run.
 constexpr DWORD OfflinePause = 10;
-
-int BadArgument(const std::string& why)
-{
-    std::fprintf(stderr, "yeno-calibrate: %s\n%s", why.c_str(), Usage);
-    return 2;
-}
-
-// Holds the current folder for a run against the real printer; the exit
-// status when it cannot, else 0.
-int HoldWorkingFolder(const std::filesystem::path& folder,
-                      std::optional<Calibrate::WorkingFolderLock>& lock)
-{
-    try {
-        lock.emplace(folder, true);
-        lock->SayWhoHolds();
-    } catch (const Calibrate::FolderRefused& e) {
-        std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
-        return 1;
-    }
-    return 0;
-}
-
-bool IsSerialText(const std::string& serial)
-{
-    return !serial.empty() && serial.size() <= 64 && std::all_of(serial.begin(), serial.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' ||
-               c == '_';
-    });
-}
 
 struct Options
 {
     std::optional<std::filesystem::path> offline;
     Calibrate::OfflinePrinter printer;
+    // Whether an option that describes the simulated printer was given.
     bool printerGiven = false;
+    bool fidGiven = false;
+    bool instrumentGiven = false;
     Calibrate::RunOptions run;
     bool help = false;
     bool version = false;
 };
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+bool IsSerialText(const std::string& serial)
 {
-    bool fidGiven = false;
-    bool instrumentGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (option != "--offline" && option != "--head" && option != "--fid" && option != "--serial" &&
-            option != "--printer" && option != "--misread" && option != "--instrument") {
-            return "unknown option '" + option + "'";
-        }
-        if (i + 1 >= argc) return option + " needs a value";
-        const std::string value = argv[++i];
-        if (option == "--offline") {
-            if (options.offline) return "--offline is given twice";
-            if (value.empty()) return "--offline needs a folder";
-            options.offline = value;
-        } else if (option == "--head") {
-            if (auto bad = TestData::ParseHeadFactors(value, options.printer.headFactor); !bad.empty()) return bad;
-            options.printerGiven = true;
-        } else if (option == "--fid") {
-            if (fidGiven) return "--fid is given twice";
-            if (auto bad = TestData::ParseFidPair(value, options.printer.fid); !bad.empty()) return bad;
-            fidGiven = true;
-            options.printerGiven = true;
-        } else if (option == "--misread") {
-            const std::size_t colon = value.find(':');
-            const auto page = TestData::ParseNumber<int>(std::string_view(value).substr(0, colon));
-            const auto strip = colon == std::string::npos ? std::nullopt
-                                                          : TestData::ParseNumber<int>(std::string_view(value).substr(colon + 1));
-            if (!page || !strip || *page < 0 || *page > 3 || *strip < 1 ||
-                *strip > Calibrate::StripsOfPage[*page]) {
-                return "--misread '" + value + "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";
-            }
-            if (options.printer.misread) return "--misread is given twice";
-            options.printer.misread = std::make_pair(*page, *strip - 1);
-            options.printerGiven = true;
-        } else if (option == "--instrument") {
-            if (instrumentGiven) return "--instrument is given twice";
-            if (value != "i1pro2" && value != "i1pro3")
-                return "--instrument '" + value + "': i1pro2 or i1pro3";
-            options.run.instrument = value == "i1pro2" ? 0 : 1;
-            options.printer.i1Pro3 = options.run.instrument != 0;
-            instrumentGiven = true;
-        } else if (option == "--serial") {
-            if (!IsSerialText(value))
-                return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
-            if (!options.run.serial.empty()) return "--serial is given twice";
-            options.run.serial = value;
-        } else {
-            if (value.empty()) return "--printer needs a name";
-            options.run.printers.push_back(value);
-        }
+    return !serial.empty() && serial.size() <= MaxSerialLength &&
+           std::all_of(serial.begin(), serial.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                      c == '.' || c == '-' || c == '_';
+           });
+}
+
+std::string TakeOffline(const std::string& value, Options& options)
+{
+    if (options.offline)
+        return "--offline is given twice";
+    if (value.empty())
+        return "--offline needs a folder";
+    options.offline = value;
+    return {};
+}
+
+std::string TakeFid(const std::string& value, Options& options)
+{
+    if (options.fidGiven)
+        return "--fid is given twice";
+    if (auto bad = TestData::ParseFidPair(value, options.printer.fid); !bad.empty())
+        return bad;
+    options.fidGiven = true;
+    options.printerGiven = true;
+    return {};
+}
+
+// PAGE:STRIP, with the strip numbered from 1 as the progress shows it.
+std::string TakeMisread(const std::string& value, Options& options)
+{
+    const std::size_t colon = value.find(':');
+    const auto page = TestData::ParseNumber<int>(std::string_view(value).substr(0, colon));
+    const auto strip = colon == std::string::npos
+                           ? std::nullopt
+                           : TestData::ParseNumber<int>(std::string_view(value).substr(colon + 1));
+    if (!page || !strip || *page < 0 || *page >= Calibrate::PageCount || *strip < 1 ||
+        *strip > Calibrate::StripsOfPage[*page]) {
+        return "--misread '" + value +
+               "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";
     }
-    if (options.printerGiven && !options.offline) return "--head, --fid and --misread describe the simulated printer of --offline";
+    if (options.printer.misread)
+        return "--misread is given twice";
+    options.printer.misread = std::make_pair(*page, *strip - 1);
+    options.printerGiven = true;
+    return {};
+}
+
+std::string TakeInstrument(const std::string& value, Options& options)
+{
+    if (options.instrumentGiven)
+        return "--instrument is given twice";
+    if (value != "i1pro2" && value != "i1pro3")
+        return "--instrument '" + value + "': i1pro2 or i1pro3";
+    options.run.instrument = value == "i1pro2" ? 0 : 1;
+    options.printer.i1Pro3 = options.run.instrument != 0;
+    options.instrumentGiven = true;
+    return {};
+}
+
+std::string TakeSerial(const std::string& value, Options& options)
+{
+    if (!IsSerialText(value))
+        return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
+    if (!options.run.serial.empty())
+        return "--serial is given twice";
+    options.run.serial = value;
+    return {};
+}
+
+std::string TakePrinter(const std::string& value, Options& options)
+{
+    if (value.empty())
+        return "--printer needs a name";
+    options.run.printers.push_back(value);
+    return {};
+}
+
+// Takes one word of the command line into `options`; the message when it
+// is refused.
+std::string Take(const CommandLine::Word& word, Options& options)
+{
+    if (word.option == "--help") {
+        options.help = true;
+    } else if (word.option == "--version") {
+        options.version = true;
+    } else if (word.option == "--offline") {
+        return TakeOffline(word.value, options);
+    } else if (word.option == "--head") {
+        if (auto bad = TestData::ParseHeadFactors(word.value, options.printer.headFactor);
+            !bad.empty())
+            return bad;
+        options.printerGiven = true;
+    } else if (word.option == "--fid") {
+        return TakeFid(word.value, options);
+    } else if (word.option == "--misread") {
+        return TakeMisread(word.value, options);
+    } else if (word.option == "--instrument") {
+        return TakeInstrument(word.value, options);
+    } else if (word.option == "--serial") {
+        return TakeSerial(word.value, options);
+    } else {
+        return TakePrinter(word.value, options);
+    }
+    return {};
+}
+
+// What the whole command line lacks once every word was taken, or empty.
+std::string Lacking(const Options& options)
+{
+    if (options.printerGiven && !options.offline)
+        return "--head, --fid and --misread describe the simulated printer of --offline";
     if (!options.offline && options.run.serial.empty() && !options.help && !options.version)
         return "--serial is needed against a real printer: it names the run's log files";
     return {};
+}
+
+// Runs `take`, which makes or holds the working folder. The exit status: 0
+// when it did; 2 when the folder is not to be used, which changed nothing;
+// 1 when it failed, said with `failing()` before the reason.
+int TakeWorkingFolder(const std::function<void()>& take,
+                      const std::function<std::string()>& failing)
+{
+    try {
+        take();
+    } catch (const Calibrate::FolderRefused& e) {
+        std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "yeno-calibrate: %s%s\n", failing().c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Nobody is at the keyboard: the program presses the simulated instrument's
+// button, and the display's keys do not count. The simulated printer needs
+// no time to print or clean.
+void SimulateTheDevices()
+{
+    YenoPlatform::UseLocalKeyState();
+    YenoPlatform::SetSleepFunction([](DWORD milliseconds) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::min(milliseconds, OfflinePause)));
+    });
+}
+
+// Makes the offline folder, holds it and goes there, with the simulated
+// printer and instrument; the exit status when it can not, else 0.
+int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderLock>& lock)
+{
+    options.run.offline = true;
+    if (options.run.serial.empty())
+        options.run.serial = "OFFLINE";
+    // Made absolute inside the try: without a current folder that throws.
+    std::filesystem::path folder = *options.offline;
+    const int status = TakeWorkingFolder(
+        [&] {
+            folder = std::filesystem::absolute(folder);
+            lock.emplace(Calibrate::MakeOfflineFolder(folder, options.printer));
+            std::filesystem::current_path(folder);
+        },
+        [&] { return "can not make the offline folder " + folder.string() + ": "; });
+    if (status != 0)
+        return status;
+    SimulateTheDevices();
+    std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
+                "simulated %s; the program presses the instrument's button, and the\n"
+                "printer's pauses are shortened to %u ms.\n",
+                folder.string().c_str(), Calibrate::SimulatedProductName,
+                options.run.instrument == 0 ? "i1Pro 2" : "i1Pro 3",
+                static_cast<unsigned>(OfflinePause));
+    auto& printers = options.run.printers;
+    if (std::find(printers.begin(), printers.end(), DefaultPrinter) == printers.end())
+        printers.push_back(DefaultPrinter);
+    return 0;
+}
+
+// Holds the current folder for a run against the real printer; the exit
+// status when it can not, else 0.
+int HoldCurrentFolder(std::optional<Calibrate::WorkingFolderLock>& lock)
+{
+    std::error_code gone;
+    const auto here = std::filesystem::current_path(gone);
+    if (gone) {
+        std::fprintf(stderr,
+                     "yeno-calibrate: can not tell the current folder, where settings.ini "
+                     "should be: %s\n",
+                     gone.message().c_str());
+        return 1;
+    }
+    const int status = TakeWorkingFolder(
+        [&] {
+            lock.emplace(here, true);
+            lock->SayWhoHolds();
+        },
+        [] { return std::string(); });
+    if (status != 0)
+        return status;
+    std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
+                "instrument; press the instrument's button when asked.\n",
+                here.string().c_str());
+    return 0;
 }
 
 } // namespace
@@ -208,65 +331,20 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty()) return BadArgument(bad);
-    if (options.help) {
-        std::printf("%s\n%s", Usage, Help);
-        return 0;
-    }
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
+        return *status;
     if (options.version) {
         std::printf("yeno-calibrate %s\n", YENO_VERSION);
         return 0;
     }
-    if (options.run.printers.empty()) options.run.printers.push_back("Tarvo7");
+    if (options.run.printers.empty())
+        options.run.printers.push_back(DefaultPrinter);
     // The working folder is this run's until the program ends.
     std::optional<Calibrate::WorkingFolderLock> folderLock;
-
-    if (options.offline) {
-        options.run.offline = true;
-        if (options.run.serial.empty()) options.run.serial = "OFFLINE";
-        // Made absolute inside the try: without a current folder that throws.
-        std::filesystem::path folder = *options.offline;
-        try {
-            folder = std::filesystem::absolute(folder);
-            folderLock.emplace(Calibrate::MakeOfflineFolder(folder, options.printer));
-            std::filesystem::current_path(folder);
-        } catch (const Calibrate::FolderRefused& e) {
-            std::fprintf(stderr, "yeno-calibrate: %s\n", e.what());
-            return 2;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "yeno-calibrate: can not make the offline folder %s: %s\n", folder.string().c_str(),
-                         e.what());
-            return 1;
-        }
-        // Nobody is at the keyboard: the program presses the simulated
-        // instrument's button, and the display's keys do not count.
-        YenoPlatform::UseLocalKeyState();
-        // The simulated printer needs no time to print or clean.
-        YenoPlatform::SetSleepFunction([](DWORD milliseconds) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, OfflinePause)));
-        });
-        std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
-                    "simulated %s; the program presses the instrument's button, and the\n"
-                    "printer's pauses are shortened to %u ms.\n",
-                    folder.string().c_str(), Calibrate::SimulatedProductName,
-                    options.run.instrument == 0 ? "i1Pro 2" : "i1Pro 3", static_cast<unsigned>(OfflinePause));
-        if (std::find(options.run.printers.begin(), options.run.printers.end(), "Tarvo7") ==
-            options.run.printers.end()) {
-            options.run.printers.push_back("Tarvo7");
-        }
-    } else {
-        std::error_code gone;
-        const auto here = std::filesystem::current_path(gone);
-        if (gone) {
-            std::fprintf(stderr, "yeno-calibrate: can not tell the current folder, where settings.ini should be: %s\n",
-                         gone.message().c_str());
-            return 1;
-        }
-        if (const int status = HoldWorkingFolder(here, folderLock); status != 0) return status;
-        std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
-                    "instrument; press the instrument's button when asked.\n",
-                    here.string().c_str());
-    }
+    const int status =
+        options.offline ? EnterOfflineFolder(options, folderLock) : HoldCurrentFolder(folderLock);
+    if (status != 0)
+        return status;
     std::fflush(stdout);
     return Calibrate::RunCalibration(options.run);
 }

@@ -6,29 +6,29 @@
 // instrument's events arrive on the instrument's threads and are handed to
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
-#include "CaptureFiles.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
+#include "CaptureFiles.h"
+#include "ChartPages.h"
 #include "InterruptWatch.h"
 #include "Measurements.h"
 #include "ModelReport/ModelReport.h"
 #include "Preflight.h"
+#include "Progress.h"
+#include "RunLogs.h"
+#include "RunReport.h"
 #include "System/Exception.h"
 #include "System/Windows/Application.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7FID.h"
@@ -60,53 +60,24 @@ using Tarvo7DRIMCLI::Tarvo7DRIMManagerCLI;
 using YenoCommonCLI::EyeOneProManagerCLI;
 using FloatTable = Ref<System::Array2D<float>>;
 
-// The chart: four pages of 12, 7, 12 and 7 strips of 24 patches; pages 0
-// and 1 are the first sheet, pages 2 and 3 the second.
-constexpr int PatchesPerStrip = 24;
-constexpr int CidSize = 216;
-
 // How long an offline run waits for the simulated instrument before it
 // gives up; a person at a real instrument takes as long as they need.
 constexpr auto OfflineInstrumentWait = std::chrono::seconds(30);
+// A log of this run may look this much older than the start of the writing:
+// file times can be kept more coarsely than the clock runs.
+constexpr auto LogTimeSlack = std::chrono::seconds(2);
+// The exit status of a run stopped by Ctrl-C, as a shell gives it.
+constexpr int InterruptedStatus = 130;
 
-// Whether the last progress text left its line open. Progress is said on
-// the user-interface thread only.
-bool lineOpen = false;
-
-void Say(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-    if (!text.empty())
-        lineOpen = text.back() != '\n';
-}
-
-// Ends a progress line that a failure or a Ctrl-C cuts short.
-void EndLine()
-{
-    if (lineOpen)
-        Say("\n");
-}
-
-std::string Absolute(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    return std::filesystem::absolute(file, ignored).lexically_normal().string();
-}
+// What the run says while it prints and what it has printed, per sheet.
+constexpr const char* PrintingSheet[] = {"printing chart sheet 1", "printing chart sheet 2"};
+constexpr const char* PrintedSheet[] = {"chart sheet 1", "chart sheet 2"};
 
 std::string Joined(const std::vector<std::string>& items, const char* separator)
 {
     std::string text;
-    for (const auto& item : items) text += (text.empty() ? "" : separator) + item;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : separator) + item;
     return text;
 }
 
@@ -128,6 +99,21 @@ struct RunInterrupted
 constexpr std::pair<std::size_t, std::size_t> MeasuredChartRanges[] = {
     {0, 288}, {312, 456}, {456, 744}, {768, 912}};
 
+std::vector<YenoCalibration::ChartInfo::PatchInfo> MeasuredChartEntries()
+{
+    using namespace Tarvo7DRIMNative;
+    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
+                                                        Tarvo7ArrangeTable().Values());
+    std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
+    for (const auto& [begin, end] : MeasuredChartRanges) {
+        if (chart.size() < end)
+            throw std::runtime_error("the chart has fewer entries than its pages");
+        measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
+                        chart.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return measured;
+}
+
 class Run
 {
 public:
@@ -137,15 +123,33 @@ public:
 private:
     // Where the strip under the instrument stands, from the events of its
     // two passes.
-    enum class Pass { Idle, First, FirstEnded, Second, Taken, Refused };
+    enum class Pass
+    {
+        Idle,
+        First,
+        FirstEnded,
+        Second,
+        Taken,
+        Refused
+    };
 
     // Runs one piece of the run on the user-interface thread; a failure
     // ends the run with its message.
     void Step(const char* doing, const std::function<void()>& work);
     void Fail(const std::string& message);
     void Post(std::function<void()> work);
+    bool CheckBeforePrinting();
+    void CreateHost();
+    void SubscribeToEvents();
+    int ExitStatus() const;
 
     void OnLoaded();
+    void SelectPrinter();
+    void PrintNozzleCheck();
+    void PrintChart(int chart);
+    void CalibrateInstrument();
+    void StartScan();
+
     void OnLedOn(bool isRight);
     void OnLedOff();
     void OnStrip(const FloatTable& lab, const FloatTable& spectrum);
@@ -153,18 +157,23 @@ private:
     void PromptStrip();
     void NextStrip();
     void Press();
-    void Finish();
-    bool CheckBeforePrinting();
+
     void CheckInterrupt(const char* after) const;
     void OnInterrupt(const char* after = nullptr);
     void KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips);
     void KeepMeasurements();
     void KeepTakenStrips();
     std::string SavedMeasurementsText() const;
+
+    void Finish();
+    void ReportWrittenColourId(std::filesystem::file_time_type started);
+    void EndInterruptedWriting(const std::filesystem::path& cidLog);
     void RefuseColourId(const std::string& message);
     ModelReport::ModelResult RecomputeColourId() const;
+    std::pair<int, int> WritingFid() const;
     void Report(const std::filesystem::path& cidLog) const;
     void ReportFiles(const std::filesystem::path& cidLog) const;
+
     void Watch();
     void Dispose();
 
@@ -175,7 +184,7 @@ private:
     Ref<YenoCommonCLI::USBMonitorCLI> monitor_;
     Ref<EyeOneProManagerCLI> eyeOne_;
     Ref<Tarvo7DRIMManagerCLI> manager_;
-    std::array<Ref<Tarvo7CheckScanDataCLI>, 4> checks_;
+    std::array<Ref<Tarvo7CheckScanDataCLI>, PageCount> checks_;
     Tarvo7DRIMManagerCLI::Page page_;
     int pageIndex_ = 0;
     int strip_ = 0;
@@ -212,7 +221,8 @@ private:
 
 void Run::Step(const char* doing, const std::function<void()>& work)
 {
-    if (state_ != State::Running) return;
+    if (state_ != State::Running)
+        return;
     doing_ = doing;
     try {
         work();
@@ -227,7 +237,8 @@ void Run::Step(const char* doing, const std::function<void()>& work)
 
 void Run::Fail(const std::string& message)
 {
-    if (state_ != State::Running) return;
+    if (state_ != State::Running)
+        return;
     EndLine();
     std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n", doing_, message.c_str());
     KeepTakenStrips();
@@ -296,34 +307,10 @@ int Run::Execute()
         if (!CheckBeforePrinting())
             return 1;
         capturesBefore_ = CaptureFilesInOrder(".");
-        application_ = gcnew<System::Windows::Application>();
-        window_ = gcnew<System::Windows::Window>();
-        // A Ctrl-C is looked at on the user-interface thread, between two
-        // pieces of the run.
-        interrupt_ = std::make_unique<InterruptWatch>(
-            [this] { window_->Dispatcher()->BeginInvoke([this] { OnInterrupt(); }); });
-        // The printer monitor needs the main window before the loop runs.
-        application_->MainWindow = window_;
-        auto names = gcnew<System::Collections::Generic::List<String>>();
-        for (const auto& name : options_.printers) names->Add(String::FromUtf8(name));
-        usb_ = gcnew<YenoCommonCLI::USBManagerCLI>(names);
-        monitor_ = gcnew<YenoCommonCLI::USBMonitorCLI>(usb_);
-        eyeOne_ = gcnew<EyeOneProManagerCLI>(!options_.offline);
-
-        eyeOne_->LedOn += gcnew<EyeOneProManagerCLI::LedOnDelegate>([this](bool isRight) {
-            Post([this, isRight] { Step("the scan", [&] { OnLedOn(isRight); }); });
-        });
-        eyeOne_->LedOff += gcnew<EyeOneProManagerCLI::LedOffDelegate>([this] {
-            Post([this] { Step("the scan", [&] { OnLedOff(); }); });
-        });
-        eyeOne_->ScanData += gcnew<EyeOneProManagerCLI::ScanDataDelegate>([this](auto, FloatTable lab, FloatTable spectrum) {
-            Post([this, lab, spectrum] { Step("the strip check", [&] { OnStrip(lab, spectrum); }); });
-        });
-        // After the monitor's own handler, which selects the printer.
-        window_->Loaded += gcnew<System::Windows::RoutedEventHandler>(
-            [this](auto, auto) { Step("selecting the printer", [&] { OnLoaded(); }); });
-
-        if (options_.offline) watchdog_ = std::thread([this] { Watch(); });
+        CreateHost();
+        SubscribeToEvents();
+        if (options_.offline)
+            watchdog_ = std::thread([this] { Watch(); });
         // The monitor selects the printer when the window has loaded.
         doing_ = "selecting the printer";
         application_->Run(window_);
@@ -333,47 +320,120 @@ int Run::Execute()
         state_ = State::Failed;
     }
     Dispose();
-    if (state_ == State::Interrupted)
-        return 130;
-    return state_ == State::Calibrated ? 0 : 1;
+    return ExitStatus();
 }
 
+// The application with its main window, as the host application has them,
+// and the shared libraries' printer list, printer monitor and instrument.
+void Run::CreateHost()
+{
+    application_ = gcnew<System::Windows::Application>();
+    window_ = gcnew<System::Windows::Window>();
+    // A Ctrl-C is looked at on the user-interface thread, between two
+    // pieces of the run.
+    interrupt_ = std::make_unique<InterruptWatch>(
+        [this] { window_->Dispatcher()->BeginInvoke([this] { OnInterrupt(); }); });
+    // The printer monitor needs the main window before the loop runs.
+    application_->MainWindow = window_;
+    auto names = gcnew<System::Collections::Generic::List<String>>();
+    for (const auto& name : options_.printers)
+        names->Add(String::FromUtf8(name));
+    usb_ = gcnew<YenoCommonCLI::USBManagerCLI>(names);
+    monitor_ = gcnew<YenoCommonCLI::USBMonitorCLI>(usb_);
+    eyeOne_ = gcnew<EyeOneProManagerCLI>(!options_.offline);
+}
+
+// The instrument's events arrive on its own threads and are handed to the
+// user-interface thread.
+void Run::SubscribeToEvents()
+{
+    eyeOne_->LedOn += gcnew<EyeOneProManagerCLI::LedOnDelegate>([this](bool isRight) {
+        Post([this, isRight] { Step("the scan", [&] { OnLedOn(isRight); }); });
+    });
+    eyeOne_->LedOff += gcnew<EyeOneProManagerCLI::LedOffDelegate>(
+        [this] { Post([this] { Step("the scan", [&] { OnLedOff(); }); }); });
+    eyeOne_->ScanData += gcnew<EyeOneProManagerCLI::ScanDataDelegate>([this](auto, FloatTable lab,
+                                                                             FloatTable spectrum) {
+        Post([this, lab, spectrum] { Step("the strip check", [&] { OnStrip(lab, spectrum); }); });
+    });
+    // After the monitor's own handler, which selects the printer.
+    window_->Loaded += gcnew<System::Windows::RoutedEventHandler>(
+        [this](auto, auto) { Step("selecting the printer", [&] { OnLoaded(); }); });
+}
+
+int Run::ExitStatus() const
+{
+    switch (state_) {
+    case State::Calibrated:
+        return 0;
+    case State::Interrupted:
+        return InterruptedStatus;
+    default:
+        return 1;
+    }
+}
+
+// The printer is selected: everything up to the scan.
 void Run::OnLoaded()
+{
+    SelectPrinter();
+    PrintNozzleCheck();
+    for (int chart = 0; chart < 2; ++chart)
+        PrintChart(chart);
+    CalibrateInstrument();
+    StartScan();
+}
+
+void Run::SelectPrinter()
 {
     const String& name = monitor_->USBDeviceName();
     if (String::IsNullOrEmpty(name)) {
-        throw RunFailure("no printer whose product name contains \"" + Joined(options_.printers, "\" or \"") +
-                         "\" is connected");
+        throw RunFailure("no printer whose product name contains \"" +
+                         Joined(options_.printers, "\" or \"") + "\" is connected");
     }
     Say("printer: %s\n", name.ToUtf8().c_str());
     manager_ = gcnew<Tarvo7DRIMManagerCLI>(usb_, eyeOne_);
-
     CheckInterrupt("selecting the printer");
+}
+
+void Run::PrintNozzleCheck()
+{
     doing_ = "the nozzle check";
     Say("nozzle check: printing... ");
     manager_->PrintNozzleCheckPattern();
     Say("printed\n");
     printed_.push_back("the nozzle check");
     CheckInterrupt("the nozzle check");
-    for (int chart = 0; chart < 2; ++chart) {
-        doing_ = chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2";
-        Say("chart sheet %d: printing... ", chart + 1);
-        manager_->PrintCalibrationChart(chart);
-        Say("printed\n");
-        printed_.push_back(chart == 0 ? "chart sheet 1" : "chart sheet 2");
-        CheckInterrupt(chart == 0 ? "printing chart sheet 1" : "printing chart sheet 2");
-    }
+}
 
+void Run::PrintChart(int chart)
+{
+    doing_ = PrintingSheet[chart];
+    Say("chart sheet %d: printing... ", chart + 1);
+    manager_->PrintCalibrationChart(chart);
+    Say("printed\n");
+    printed_.push_back(PrintedSheet[chart]);
+    CheckInterrupt(PrintingSheet[chart]);
+}
+
+void Run::CalibrateInstrument()
+{
     doing_ = "calibrating the instrument";
     Say(options_.offline ? "instrument: calibrating... "
                          : "instrument: calibrating (the instrument on its calibration tile)... ");
     eyeOne_->EyeOneCalibrate(options_.instrument);
-    if (!eyeOne_->IsConnected()) throw RunFailure("no instrument is connected");
-    if (!eyeOne_->IsCalibrated()) throw RunFailure("the instrument did not calibrate");
+    if (!eyeOne_->IsConnected())
+        throw RunFailure("no instrument is connected");
+    if (!eyeOne_->IsCalibrated())
+        throw RunFailure("the instrument did not calibrate");
     Say("calibrated\n");
     CheckInterrupt("calibrating the instrument");
+}
 
-    for (int page = 0; page < 4; ++page) checks_[static_cast<std::size_t>(page)] = gcnew<Tarvo7CheckScanDataCLI>(page);
+void Run::StartScan()
+{
+    for (int page = 0; page < PageCount; ++page)
+        checks_[static_cast<std::size_t>(page)] = gcnew<Tarvo7CheckScanDataCLI>(page);
     scanning_ = true;
     StartPage();
 }
@@ -383,8 +443,11 @@ void Run::StartPage()
     const int strips = StripsOfPage[pageIndex_];
     page_ = gcnew<System::Array<Ref<Tarvo7DRIMManagerCLI::I1ProScanData>>>(strips);
     strip_ = 0;
-    Say("page %d (sheet %d, %d strips of %d patches)%s\n", pageIndex_, pageIndex_ / 2 + 1, strips, PatchesPerStrip,
-        options_.offline ? "" : ": each strip takes a press of the instrument's button, then two passes");
+    Say("page %d (sheet %d, %d strips of %d patches)%s\n", pageIndex_,
+        pageIndex_ / PagesPerSheet + 1, strips, PatchesPerStrip,
+        options_.offline
+            ? ""
+            : ": each strip takes a press of the instrument's button, then two passes");
     PromptStrip();
 }
 
@@ -398,16 +461,19 @@ void Run::PromptStrip()
 
 void Run::Press()
 {
-    if (options_.offline) YenoPlatform::TapKey(VK_DOWN);
+    if (options_.offline)
+        YenoPlatform::TapKey(VK_DOWN);
 }
 
 void Run::OnLedOn(bool isRight)
 {
-    if (!scanning_) return;
+    if (!scanning_)
+        return;
     if (isRight) {
         // The instrument waits for the first pass; a strip that was under
         // way ended without a measurement.
-        if (pass_ != Pass::Idle) Say("not taken; again: ");
+        if (pass_ != Pass::Idle)
+            Say("not taken; again: ");
         pass_ = Pass::First;
         Say(options_.offline ? "first pass, " : "waiting for the first pass... ");
     } else {
@@ -419,7 +485,8 @@ void Run::OnLedOn(bool isRight)
 
 void Run::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
 {
-    if (!scanning_) return;
+    if (!scanning_)
+        return;
     const int rows = lab ? lab->GetLength(0) : 0;
     if (rows != PatchesPerStrip || !spectrum || spectrum->GetLength(0) != rows) {
         Say("refused: %d patches, not %d; scan it again\n", rows, PatchesPerStrip);
@@ -427,8 +494,8 @@ void Run::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
         return;
     }
     if (!checks_[static_cast<std::size_t>(pageIndex_)]->IsScanDataValid(strip_, lab)) {
-        Say("refused by the strip check (a patch more than 20 from its target: another strip, or a bad "
-            "measurement); scan it again\n");
+        Say("refused by the strip check (a patch more than 20 from its target: another strip, "
+            "or a bad measurement); scan it again\n");
         pass_ = Pass::Refused;
         return;
     }
@@ -442,7 +509,8 @@ void Run::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
 
 void Run::OnLedOff()
 {
-    if (!scanning_) return;
+    if (!scanning_)
+        return;
     switch (pass_) {
     case Pass::First:
         // Either the second pass's indication follows, or the first pass
@@ -476,7 +544,7 @@ void Run::NextStrip()
     const auto page = page_;
     page_ = nullptr;
     manager_->SetScanData(page);
-    if (++pageIndex_ < 4) {
+    if (++pageIndex_ < PageCount) {
         StartPage();
         return;
     }
@@ -494,9 +562,9 @@ void Run::KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips)
             continue;
         for (int r = 0; r < strip->lab->GetLength(0); ++r) {
             lab.push_back({(*strip->lab)(r, 0), (*strip->lab)(r, 1), (*strip->lab)(r, 2)});
-            std::array<float, 36> values{};
-            for (int k = 0; k < 36; ++k)
-                values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
+            Measurements::Spectrum values{};
+            for (std::size_t k = 0; k < values.size(); ++k)
+                values[k] = (*strip->spectrum)(r, static_cast<int>(k));
             spectrum.push_back(values);
         }
     }
@@ -543,16 +611,15 @@ std::string Run::SavedMeasurementsText() const
         return {};
     std::string text = "  the measurements are kept in:\n";
     for (const auto& name : saved_)
-        text += "    " + Absolute(name) + "\n";
+        text += "    " + AbsolutePath(name) + "\n";
     return text;
 }
 
 void Run::Finish()
 {
-    namespace fs = std::filesystem;
     doing_ = "writing the colour ID";
     Say("colour ID: computing and writing (serial number %s)... ", options_.serial.c_str());
-    const fs::file_time_type started = fs::file_time_type::clock::now();
+    const auto started = std::filesystem::file_time_type::clock::now();
     try {
         manager_->WriteColorID(String::FromUtf8(options_.serial));
     } catch (const std::exception& e) {
@@ -560,35 +627,39 @@ void Run::Finish()
         return;
     }
     Say("written and verified\n");
+    ReportWrittenColourId(started);
+}
 
-    // The run's logs: the newest "_cid.txt" of this serial number.
+// The run's logs are the newest "_cid.txt" of this serial number and the
+// files beside it.
+void Run::ReportWrittenColourId(std::filesystem::file_time_type started)
+{
     doing_ = "reading the run's logs";
     const std::string suffix = "_" + options_.serial + "_cid.txt";
-    fs::path cidLog;
-    for (const auto& entry : fs::directory_iterator("log")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            entry.last_write_time() >= started - std::chrono::seconds(2) &&
-            (cidLog.empty() || name > cidLog.filename().string())) {
-            cidLog = entry.path();
-        }
-    }
-    // A Ctrl-C while the colour ID was written waited for the writing, so
-    // that the printer's flash is whole.
+    const auto cidLog = NewestFileEndingIn("log", suffix, started - LogTimeSlack);
     if (interrupt_ && interrupt_->Interrupted()) {
-        std::fprintf(
-            stderr,
-            "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
-            "the colour ID and the head correction were written to the printer and verified.\n");
-        if (!cidLog.empty())
-            ReportFiles(fs::absolute(cidLog));
-        state_ = State::Interrupted;
-        application_->Shutdown();
+        EndInterruptedWriting(cidLog);
         return;
     }
-    if (cidLog.empty()) throw RunFailure("the colour ID was written, but its log file \"*" + suffix + "\" is missing");
-    Report(fs::absolute(cidLog));
+    if (cidLog.empty())
+        throw RunFailure("the colour ID was written, but its log file \"*" + suffix +
+                         "\" is missing");
+    Report(std::filesystem::absolute(cidLog));
     state_ = State::Calibrated;
+    application_->Shutdown();
+}
+
+// A Ctrl-C while the colour ID was written waited for the writing, so that
+// the printer's flash is whole.
+void Run::EndInterruptedWriting(const std::filesystem::path& cidLog)
+{
+    std::fprintf(
+        stderr,
+        "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
+        "the colour ID and the head correction were written to the printer and verified.\n");
+    if (!cidLog.empty())
+        ReportFiles(std::filesystem::absolute(cidLog));
+    state_ = State::Interrupted;
     application_->Shutdown();
 }
 
@@ -621,23 +692,19 @@ void Run::RefuseColourId(const std::string& message)
 
 ModelReport::ModelResult Run::RecomputeColourId() const
 {
-    using namespace Tarvo7DRIMNative;
-    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
-                                                        Tarvo7ArrangeTable().Values());
-    std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
-    for (const auto& [begin, end] : MeasuredChartRanges) {
-        if (chart.size() < end)
-            throw std::runtime_error("the chart has fewer entries than its pages");
-        measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
-                        chart.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-    auto patches = Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(measured);
+    using Tarvo7DRIMNative::Tarvo7DRIMManagerNative;
+    auto patches = Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(MeasuredChartEntries());
     const auto& spectrum = measured_.spectrum;
     const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets sheets = {
         Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[0], spectrum[1]),
         Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[2], spectrum[3])};
-    // The FID pair from where the writing takes it: settings.ini, or the
-    // printer's flash when printer access is on.
+    return ModelReport::Calculate(patches, sheets, WritingFid());
+}
+
+// The FID pair from where the writing takes it: settings.ini, or the
+// printer's flash when printer access is on.
+std::pair<int, int> Run::WritingFid() const
+{
     std::shared_ptr<YenoCommunication::FACommand> command;
     if (YenoCommonNative::IniFile(L"settings.ini").Read<int>(L"ACCESS", L"printer_access") != 0) {
         auto* usb = static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer());
@@ -645,102 +712,23 @@ ModelReport::ModelResult Run::RecomputeColourId() const
             std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(usb->CreatePrinter(false));
     }
     const Tarvo7CalibrationNativeLib::Tarvo7FID fid(command);
-    return ModelReport::Calculate(patches, sheets, {fid.f1m_, fid.f2m_});
+    return {fid.f1m_, fid.f2m_};
 }
 
 void Run::Report(const std::filesystem::path& cidLog) const
 {
-    std::ifstream in(cidLog);
-    std::string line;
-    std::getline(in, line); // the legend
-    std::array<int, CidSize> written{}, computed{};
-    for (int i = 0; i < CidSize; ++i) {
-        char comma = 0;
-        if (!(in >> written[static_cast<std::size_t>(i)] >> comma >> computed[static_cast<std::size_t>(i)]) ||
-            comma != ',') {
-            throw RunFailure("the colour ID log " + cidLog.string() + " is not complete");
-        }
-    }
-    int limited = 0;
-    for (int i = 0; i < CidSize; ++i)
-        limited += written[static_cast<std::size_t>(i)] != computed[static_cast<std::size_t>(i)];
-    Say("colour ID: 216 values, before the regulation limits (computed) and after them (written\n"
-        "to the printer). %s"
-        "The limits hold rows 0-59 within the regulation file's tables around the printer's own\n"
-        "colour ID and changed %d of them; rows 60-215 are written as computed.\n%36s",
-        ModelReport::CidKey, limited, "nozzle");
-    for (int n = 0; n < 12; ++n) Say(" %3d", n);
-    Say("\n");
-    for (int first = 0; first < CidSize; first += 12) {
-        for (const auto* values : {&computed, &written}) {
-            if (values == &computed) {
-                Say("rows %3d-%3d head %d slot %d computed:", first, first + 11, first / 72, first / 12 % 6);
-            } else {
-                Say("%36s", "written:");
-            }
-            for (int n = 0; n < 12; ++n) Say(" %3d", (*values)[static_cast<std::size_t>(first + n)]);
-            Say("\n");
-        }
-    }
+    PrintColourId(ReadCidLog(cidLog));
     ReportFiles(cidLog);
 }
 
-// The head correction as written, the logs, the kept measurements and the
-// simulated printer's captures, one path a line.
+// The head correction as written, then every file of the run.
 void Run::ReportFiles(const std::filesystem::path& cidLog) const
 {
-    namespace fs = std::filesystem;
-    const std::string name = cidLog.filename().string();
-    const fs::path stem =
-        cidLog.parent_path() / name.substr(0, name.size() - std::string("cid.txt").size());
-    const auto logFile = [&](const char* kind) { return fs::path(stem.string() + kind + ".txt"); };
-
-    // The head correction's log: 144 lines of 65 signed bytes, each followed by ",".
-    std::vector<std::uint8_t> headCorrection;
-    std::ifstream records(logFile("HeadCorrection"));
-    for (std::string value; std::getline(records, value, ',');) {
-        try {
-            headCorrection.push_back(static_cast<std::uint8_t>(std::stoi(value)));
-        } catch (const std::exception&) {
-            break;
-        }
-    }
-    if (headCorrection.size() == 144u * 65u) {
-        Say("%s", ModelReport::HeadCorrectionSummary(headCorrection).c_str());
-    } else {
-        Say("head correction: written, but its log file does not hold its 144 records\n");
-    }
-
-    Say("log files:\n");
-    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2",
-                             "Lab3", "Spectrum0", "Spectrum1", "Spectrum2", "Spectrum3"}) {
-        const fs::path file = logFile(kind);
-        Say("  %s%s\n", file.string().c_str(),
-            fs::exists(file) ? "" : "  (missing: log/ did not take it)");
-    }
-    if (!saved_.empty()) {
-        Say("measurements kept in the working folder before the writing:\n");
-        for (const auto& kept : saved_)
-            Say("  %s\n", Absolute(kept).c_str());
-    }
-    if (!options_.offline)
-        return;
-    // What the simulated printer received in this run, one capture file per
-    // operation's second: the prints, then the colour ID's writing.
-    std::vector<fs::path> captures;
-    for (const auto& capture : CaptureFilesInOrder(".")) {
-        if (std::find(capturesBefore_.begin(), capturesBefore_.end(), capture) ==
-            capturesBefore_.end())
-            captures.push_back(capture);
-    }
-    Say("what the simulated printer received:\n");
-    for (std::size_t i = 0; i < captures.size(); ++i) {
-        const std::string note = CaptureNumberNote(captures[i]);
-        Say("  %s  (%s)\n", Absolute(captures[i]).c_str(),
-            i + 1 == captures.size() ? "the colour ID and head correction" : "the prints");
-        if (!note.empty())
-            Say("    (%s)\n", note.c_str());
-    }
+    PrintHeadCorrection(cidLog);
+    PrintLogFiles(cidLog);
+    PrintKeptMeasurements(saved_);
+    if (options_.offline)
+        PrintCaptures(CaptureFilesSince(".", capturesBefore_));
 }
 
 void Run::Watch()
@@ -748,12 +736,13 @@ void Run::Watch()
     std::unique_lock lock(watchMutex_);
     unsigned seen = progress_;
     while (!stopWatching_) {
-        if (watchChanged_.wait_for(lock, OfflineInstrumentWait) == std::cv_status::timeout && !stopWatching_ &&
-            progress_ == seen && scanning_) {
+        if (watchChanged_.wait_for(lock, OfflineInstrumentWait) == std::cv_status::timeout &&
+            !stopWatching_ && progress_ == seen && scanning_) {
             lock.unlock();
             window_->Dispatcher()->BeginInvoke([this] {
                 doing_ = "the scan";
-                Fail("the simulated instrument gave nothing for 30 s");
+                Fail("the simulated instrument gave nothing for " +
+                     std::to_string(OfflineInstrumentWait.count()) + " s");
             });
             lock.lock();
         }
@@ -774,13 +763,18 @@ void Run::Dispose()
         watchdog_.join();
     }
     // The instrument first, so that no event of it arrives while the rest goes.
-    if (eyeOne_) eyeOne_->Dispose();
+    if (eyeOne_)
+        eyeOne_->Dispose();
     for (auto& check : checks_) {
-        if (check) check->Dispose();
+        if (check)
+            check->Dispose();
     }
-    if (manager_) manager_->Dispose();
-    if (monitor_) monitor_->Dispose();
-    if (usb_) usb_->Dispose();
+    if (manager_)
+        manager_->Dispose();
+    if (monitor_)
+        monitor_->Dispose();
+    if (usb_)
+        usb_->Dispose();
 }
 
 } // namespace

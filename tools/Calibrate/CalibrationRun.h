@@ -5,9 +5,6 @@
 
 namespace Calibrate {
 
-// Strips of 24 patches on each page of the chart.
-inline constexpr int StripsOfPage[4] = {12, 7, 12, 7};
-
 struct RunOptions
 {
     // The simulated printer and instrument of an offline folder: the program

@@ -80,6 +80,18 @@ std::vector<std::filesystem::path> CaptureFilesInOrder(const std::filesystem::pa
     return paths;
 }
 
+std::vector<std::filesystem::path>
+CaptureFilesSince(const std::filesystem::path& folder,
+                  const std::vector<std::filesystem::path>& before)
+{
+    std::vector<std::filesystem::path> captures;
+    for (auto& capture : CaptureFilesInOrder(folder)) {
+        if (std::find(before.begin(), before.end(), capture) == before.end())
+            captures.push_back(std::move(capture));
+    }
+    return captures;
+}
+
 std::string CaptureNumberNote(const std::filesystem::path& capture)
 {
     Capture parsed;

@@ -12,6 +12,11 @@ namespace Calibrate {
 // -3, ...) by their number.
 std::vector<std::filesystem::path> CaptureFilesInOrder(const std::filesystem::path& folder);
 
+// The capture files of `folder` that are not among `before`, oldest first.
+std::vector<std::filesystem::path>
+CaptureFilesSince(const std::filesystem::path& folder,
+                  const std::vector<std::filesystem::path>& before);
+
 // For a numbered capture, the words that say why it carries a number;
 // empty for one without.
 std::string CaptureNumberNote(const std::filesystem::path& capture);

@@ -16,6 +16,9 @@ namespace {
 
 // More runs than this in one second and one folder are not a run's doing.
 constexpr int MostSetsInOneSecond = 100;
+// A piece of a file written at once: its size fits a DWORD whatever the
+// text's.
+constexpr std::size_t MostBytesPerWrite = 1u << 20;
 
 // One line a patch, the values joined by ",", each as a float prints in a
 // stream's default notation, the lines ended by CR LF: the log files' form.
@@ -61,7 +64,7 @@ Created WriteNewFile(const std::string& name, const std::string& text)
     std::size_t at = 0;
     while (at < text.size()) {
         DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, 1u << 20));
+        const DWORD piece = static_cast<DWORD>(std::min(text.size() - at, MostBytesPerWrite));
         if (!WriteFile(file, text.data() + at, piece, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();
             CloseHandle(file);
@@ -85,7 +88,7 @@ std::vector<std::string> SaveMeasurements(const Measurements& measurements, cons
                                           const std::string& serial)
 {
     std::vector<std::pair<std::string, std::string>> files; // kind, text
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < PageCount; ++page) {
         const auto p = static_cast<std::size_t>(page);
         files.emplace_back("Lab" + std::to_string(page), PageText(measurements.lab[p]));
         files.emplace_back("Spectrum" + std::to_string(page), PageText(measurements.spectrum[p]));

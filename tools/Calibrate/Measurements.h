@@ -4,14 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "ChartPages.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+
 namespace Calibrate {
 
 // The scanned chart as the run holds it: per page 0 to 3, the L*a*b* and
 // the spectrum of every patch taken, in scan order.
 struct Measurements
 {
-    std::array<std::vector<std::array<float, 3>>, 4> lab;
-    std::array<std::vector<std::array<float, 36>>, 4> spectrum;
+    using Lab = std::array<float, 3>;
+    using Spectrum =
+        std::array<float, Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::BandCount>;
+
+    std::array<std::vector<Lab>, PageCount> lab;
+    std::array<std::vector<Spectrum>, PageCount> spectrum;
 
     bool Empty() const;
 };

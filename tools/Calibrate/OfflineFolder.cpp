@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ChartPages.h"
 #include "FolderRefused.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 #include "TestData/ChartLayout.h"
@@ -18,6 +20,12 @@
 namespace Calibrate {
 namespace {
 
+using Dimensions = Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
+
+// The size of the offline folder's print files: the simulated printer takes
+// any bytes, so only their count and names matter.
+constexpr std::size_t PrintFileSize = 4096;
+
 // The chart as the simulated printer prints it and the instrument measures
 // it. The spectra carry the head response; the L*a*b* values are the chart's
 // targets, which the strip check accepts. The colour ID is made from the
@@ -28,12 +36,14 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
         const auto found = printer.headFactor.find(kind.head);
         return found == printer.headFactor.end() ? 1.0 : found->second;
     });
-    auto chart = TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable::DefaultWeightTable(), response)
+    auto chart = TestData::ChartPrinter(
+                     Tarvo7CalibrationNativeLib::Tarvo7WeightTable::DefaultWeightTable(), response)
                      .Measure();
     for (int page = 0; page < TestData::ChartLayout::PageCount; ++page) {
         const auto targets = Tarvo7DRIMNative::Tarvo7CheckScanData::CreatePagePatchInfo(page);
         auto& lab = chart.lab[static_cast<std::size_t>(page)];
-        if (targets.size() != lab.size()) throw std::logic_error("the chart's pages differ from the test chart's");
+        if (targets.size() != lab.size())
+            throw std::logic_error("the chart's pages differ from the test chart's");
         for (std::size_t i = 0; i < lab.size(); ++i) {
             lab[i] = {targets[i].lab[0], targets[i].lab[1], targets[i].lab[2]};
         }
@@ -43,10 +53,12 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
         const auto at = static_cast<std::ptrdiff_t>(strip * TestData::ChartLayout::StripLength);
         auto& lab = chart.lab[static_cast<std::size_t>(page)];
         auto& spectrum = chart.spectrum[static_cast<std::size_t>(page)];
-        std::vector<std::array<float, 3>> wrongLab(lab.begin() + at, lab.begin() + at + TestData::ChartLayout::StripLength);
-        for (auto& patch : wrongLab) patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
-        const std::vector<std::array<float, 36>> sameSpectra(spectrum.begin() + at,
-                                                             spectrum.begin() + at + TestData::ChartLayout::StripLength);
+        std::vector<std::array<float, 3>> wrongLab(
+            lab.begin() + at, lab.begin() + at + TestData::ChartLayout::StripLength);
+        for (auto& patch : wrongLab)
+            patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
+        const std::vector<std::array<float, Dimensions::BandCount>> sameSpectra(
+            spectrum.begin() + at, spectrum.begin() + at + TestData::ChartLayout::StripLength);
         lab.insert(lab.begin() + at, wrongLab.begin(), wrongLab.end());
         spectrum.insert(spectrum.begin() + at, sameSpectra.begin(), sameSpectra.end());
     }
@@ -58,12 +70,45 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
 TestData::RegulationImage Regulation()
 {
     TestData::RegulationImage image;
-    const std::size_t table = image.AddTable(TestData::RegulationImage::MakeTable([](int row, int col) {
-        return static_cast<std::uint8_t>(
-            std::clamp(row, std::max(col - SimulatedRegulationSpan, 0), std::min(col + SimulatedRegulationSpan, 255)));
+    const std::size_t table = image.AddTable(TestData::RegulationImage::MakeTable([](int row,
+                                                                                     int col) {
+        return static_cast<std::uint8_t>(std::clamp(row, std::max(col - SimulatedRegulationSpan, 0),
+                                                    std::min(col + SimulatedRegulationSpan, 255)));
     }));
-    for (const auto& key : TestData::RegulationImage::CidKeys()) image.AddEntry(key, table);
+    for (const auto& key : TestData::RegulationImage::CidKeys())
+        image.AddEntry(key, table);
     return image;
+}
+
+// settings.ini for the simulated printer and the instrument, whose section
+// `instrumentSection` is. Section names match without regard to case, and
+// only the first section of a name counts: the simulated printer's name and
+// the instrument's data files share one.
+std::string SettingsText(const OfflinePrinter& printer, const std::string& instrumentSection)
+{
+    const std::string header = "[offline]\r\n";
+    if (instrumentSection.compare(0, header.size(), header) != 0)
+        throw std::logic_error("unexpected instrument section");
+    return "; A run without hardware: the simulated printer and instrument.\r\n"
+           "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
+           "[FID]\r\nF1M=" +
+           std::to_string(printer.fid.first) + "\r\nF2M=" + std::to_string(printer.fid.second) +
+           "\r\n"
+           "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
+           "[OFFLINE]\r\nPRODUCT_NAME=" +
+           std::string(SimulatedProductName) + "\r\n" + instrumentSection.substr(header.size());
+}
+
+// The printer's whole CID block: its 20-byte header, which the run does not
+// look at, then the 216 values, a line per head and slot.
+std::string OwnCidText()
+{
+    std::string text = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    for (int row = 0; row < Dimensions::MeasuredRowCount; ++row) {
+        const bool lineEnds = row % Dimensions::NozzleCount == Dimensions::NozzleCount - 1;
+        text += std::to_string(SimulatedOwnCid) + (lineEnds ? "\r\n" : " ");
+    }
+    return text;
 }
 
 } // namespace
@@ -73,42 +118,21 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
     const auto instrument = TestData::InstrumentDataFiles::Make(
         MeasuredChart(printer), printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3
                                                : TestData::InstrumentDataFiles::Kind::I1Pro2);
-
-    // Section names match without regard to case, and only the first section
-    // of a name counts: the simulated printer's name and the instrument's
-    // data files share one.
-    const std::string header = "[offline]\r\n";
-    if (instrument.section.compare(0, header.size(), header) != 0)
-        throw std::logic_error("unexpected instrument section");
     OfflineFolderFiles::Files files;
-    files.emplace_back("settings.ini",
-                       "; A run without hardware: the simulated printer and instrument.\r\n"
-                       "[ACCESS]\r\nPRINTER_ACCESS=0\r\n"
-                       "[FID]\r\nF1M=" +
-                           std::to_string(printer.fid.first) +
-                           "\r\nF2M=" + std::to_string(printer.fid.second) +
-                           "\r\n"
-                           "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n"
-                           "[OFFLINE]\r\nPRODUCT_NAME=" +
-                           std::string(SimulatedProductName) + "\r\n" +
-                           instrument.section.substr(header.size()));
+    files.emplace_back("settings.ini", SettingsText(printer, instrument.section));
     const auto regulation = Regulation().Bytes();
     files.emplace_back("resource/regulation.bin",
                        std::string(regulation.begin(), regulation.end()));
-    for (const char* chart : {"resource/prnFile/011_RNX1/", "resource/prnFile/012_RNX5/"}) {
-        for (int i = 0; i < 14; ++i) {
-            const auto bytes = TestData::PrintFileBytes(i, 4096);
-            files.emplace_back(chart + TestData::PrintFileName(i),
+    for (const char* sheet : SheetPrintFolders) {
+        for (int i = 0; i < PrintFilesPerSheet; ++i) {
+            const auto bytes = TestData::PrintFileBytes(i, PrintFileSize);
+            files.emplace_back(std::string(sheet) + "/" + TestData::PrintFileName(i),
                                std::string(bytes.begin(), bytes.end()));
         }
     }
-    // The printer's whole CID block: its 20-byte header, which the run does
-    // not look at, then the 216 values.
-    std::string ownCid = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
-    for (int i = 0; i < 216; ++i)
-        ownCid += std::to_string(SimulatedOwnCid) + (i % 12 == 11 ? "\r\n" : " ");
-    files.emplace_back("offline/cid_from_hid.txt", ownCid);
-    for (const auto& [name, text] : instrument.files) files.emplace_back(name, text);
+    files.emplace_back("offline/cid_from_hid.txt", OwnCidText());
+    for (const auto& [name, text] : instrument.files)
+        files.emplace_back(name, text);
     return OfflineFolderFiles(std::move(files));
 }
 
@@ -123,11 +147,13 @@ WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
         files.Check(folder);
     } catch (const FolderRefused&) {
         // A run that took the folder since is what stands in the way.
-        if (!lock.Holds()) WorkingFolderLock(folder, false);
+        if (!lock.Holds())
+            WorkingFolderLock(folder, false);
         throw;
     }
     TestData::MakeFolders(folder);
-    if (!lock.Holds()) lock = WorkingFolderLock(folder, true);
+    if (!lock.Holds())
+        lock = WorkingFolderLock(folder, true);
     lock.SayWhoHolds();
     // Again under the lock: another run may have made the folder meanwhile.
     files.Write(folder);

@@ -90,7 +90,10 @@ std::optional<Record> ReadRecord(const fs::path& folder)
 }
 
 // The record as it is written, before it is moved into place.
-std::string NextRecordName() { return std::string(OfflineFolderFiles::RecordName) + ".new"; }
+std::string NextRecordName()
+{
+    return std::string(OfflineFolderFiles::RecordName) + ".new";
+}
 
 void WriteRecord(const fs::path& folder, const Record& record)
 {

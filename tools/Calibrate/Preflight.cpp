@@ -8,7 +8,9 @@
 #include <exception>
 #include <optional>
 
+#include "ChartPages.h"
 #include "EyeOneProKinds.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "YenoCommonNative/Directory.h"
@@ -22,10 +24,6 @@
 
 namespace Calibrate {
 namespace {
-
-constexpr std::size_t ChartFileCount = 14;
-constexpr const wchar_t* PrintFolders[] = {L"resource/prnFile/011_RNX1",
-                                           L"resource/prnFile/012_RNX5"};
 
 std::string Narrow(const std::wstring& text)
 {
@@ -164,9 +162,8 @@ private:
         for (const auto& fragment : options_.printers)
             fragments += (fragments.empty() ? "\"" : ", \"") + fragment + "\"";
         Problem("settings.ini", "[OFFLINE] PRODUCT_NAME \"" + Narrow(name) +
-                                    "\" contains none of the --printer "
-                                    "fragments " +
-                                    fragments + ", so no printer would be selected");
+                                    "\" contains none of the --printer fragments " + fragments +
+                                    ", so no printer would be selected");
     }
 
     void Regulation(const std::wstring& path)
@@ -175,7 +172,8 @@ private:
         try {
             const Tarvo7DRIMNative::RegurationResource resource(path);
             // The limits look up every table they need whatever the values.
-            const std::vector<std::uint8_t> any(216, 0);
+            const std::vector<std::uint8_t> any(
+                Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount, 0);
             Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation(any, any, resource);
         } catch (const std::exception& e) {
             Problem(subject, OneLine(e.what()));
@@ -184,9 +182,9 @@ private:
 
     void PrintFiles()
     {
-        for (const wchar_t* folder : PrintFolders) {
-            const std::string name = Narrow(folder);
-            const DWORD attributes = GetFileAttributesW(folder);
+        for (const char* name : SheetPrintFolders) {
+            const std::wstring folder = YenoPlatform::WidePath(name);
+            const DWORD attributes = GetFileAttributesW(folder.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 Problem(name,
                         "there is no such folder; it holds the chart's 14 print files (*.prn)");
@@ -194,10 +192,10 @@ private:
             }
             try {
                 const auto files = YenoCommonNative::Directory::GetFiles(folder, L"*.prn");
-                if (files.size() != ChartFileCount) {
+                if (files.size() != static_cast<std::size_t>(PrintFilesPerSheet)) {
                     Problem(name, "holds " + std::to_string(files.size()) +
                                       " print files (*.prn); the chart takes " +
-                                      std::to_string(ChartFileCount));
+                                      std::to_string(PrintFilesPerSheet));
                 }
                 for (const auto& file : files) {
                     // Opened as the chart print opens it.

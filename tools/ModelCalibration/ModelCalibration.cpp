@@ -4,24 +4,16 @@
 // head-correction table, as the colour-ID writing does before it talks to
 // the printer. `--help` says what the options mean.
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "CalibrationNativeLib/ReflectionRateData.h"
+#include "CommandLine/CommandLine.h"
 #include "ModelReport/ModelReport.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "TestData/ModelChart.h"
 #include "TestData/ResponseArguments.h"
@@ -29,7 +21,6 @@
 
 namespace {
 
-using Tarvo7CalibrationNativeLib::Tarvo7CidCalculator;
 using Dimensions = Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
 
 constexpr const char* Usage =
@@ -56,48 +47,34 @@ constexpr const char* Help =
     "\n"
     "Exit status: 0 done, 1 the calculation refused the chart, 2 a bad argument.\n";
 
-int BadArgument(const std::string& why)
-{
-    std::fprintf(stderr, "yeno-model-calibration: %s\n%s", why.c_str(), Usage);
-    return 2;
-}
+constexpr CommandLine::Program Program{"yeno-model-calibration", Usage, Help};
+const CommandLine::Grammar Syntax{{}, {"--fid", "--head"}};
 
 struct Options
 {
     std::pair<int, int> fid{0, 0};
+    bool fidGiven = false;
     std::map<int, double> headFactor;
     bool help = false;
 };
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// Takes one word of the command line into `options`; the message when it
+// is refused.
+std::string Take(const CommandLine::Word& word, Options& options)
 {
-    bool fidGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option != "--fid" && option != "--head")
-            return "unknown option '" + option + "'";
-        if (i + 1 >= argc)
-            return option + " needs a value";
-        const std::string value = argv[++i];
-        if (option == "--fid") {
-            if (fidGiven)
-                return "--fid is given twice";
-            if (auto bad = TestData::ParseFidPair(value, options.fid); !bad.empty())
-                return bad;
-            fidGiven = true;
-            continue;
-        }
-        if (auto bad = TestData::ParseHeadFactors(value, options.headFactor); !bad.empty())
-            return bad;
+    if (word.option == "--help") {
+        options.help = true;
+        return {};
     }
-    return {};
+    if (word.option == "--head")
+        return TestData::ParseHeadFactors(word.value, options.headFactor);
+    if (options.fidGiven)
+        return "--fid is given twice";
+    options.fidGiven = true;
+    return TestData::ParseFidPair(word.value, options.fid);
 }
 
+// The colour ID as a table: a line per head and slot, its nozzles' values.
 void PrintCid(const std::vector<std::uint8_t>& cid)
 {
     std::printf("Colour ID: %zu values, one per measured row.\n%s", cid.size(),
@@ -116,30 +93,30 @@ void PrintCid(const std::vector<std::uint8_t>& cid)
     }
 }
 
+// The model's results for the chart that a simulated printer with the
+// options' heads prints, as the simulated instrument measures it.
+ModelReport::ModelResult CalculateSimulatedChart(const Options& options)
+{
+    const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
+        auto found = options.headFactor.find(kind.head);
+        return found == options.headFactor.end() ? 1.0 : found->second;
+    });
+    const auto weights = Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight();
+    const auto chart = TestData::ChartPrinter(weights, response).Measure();
+    auto patches = ModelTest::ChartPatches();
+    return ModelReport::Calculate(patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)},
+                                  options.fid);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace Tarvo7CalibrationNativeLib;
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty()) {
-        return BadArgument(bad);
-    }
-    if (options.help) {
-        std::printf("%s\n%s", Usage, Help);
-        return 0;
-    }
-
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take))
+        return *status;
     try {
-        const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
-            auto found = options.headFactor.find(kind.head);
-            return found == options.headFactor.end() ? 1.0 : found->second;
-        });
-        const auto weights = Tarvo7WeightTable().Weight();
-        const auto chart = TestData::ChartPrinter(weights, response).Measure();
-        auto patches = ModelTest::ChartPatches();
-        const auto result = ModelReport::Calculate(
-            patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)}, options.fid);
+        const auto result = CalculateSimulatedChart(options);
         PrintCid(result.cid);
         ModelReport::PrintHeadCorrection(stdout, result.headCorrection);
     } catch (const YenoCommonNative::Exception& e) {

@@ -1,6 +1,8 @@
 #include "ModelReport.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <tuple>
 
 #include "CalibrationNativeLib/ReflectionRateData.h"
@@ -21,6 +23,27 @@ using Dimensions = Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
 // The slot that the chart does not print and the model does not compute.
 constexpr int UncomputedSlot = 4;
 constexpr std::size_t RecordSize = std::tuple_size_v<Tarvo7CidCalculator::Record>;
+
+// Per slot, how many of the head's nozzles have a record that is not all
+// zeros. Records of one head run by nozzle, then by slot.
+std::array<int, Dimensions::SlotCount> ChangingRecords(const std::vector<std::uint8_t>& table,
+                                                       int head)
+{
+    std::array<int, Dimensions::SlotCount> changing{};
+    for (int j = 0; j < Dimensions::NozzleCount; ++j) {
+        for (int s = 0; s < Dimensions::SlotCount; ++s) {
+            const std::size_t at =
+                RecordSize * static_cast<std::size_t>(head * Dimensions::RowsPerHead +
+                                                      j * Dimensions::SlotCount + s);
+            if (at + RecordSize > table.size())
+                continue;
+            const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
+            if (std::any_of(begin, begin + RecordSize, [](std::uint8_t b) { return b != 0; }))
+                ++changing[static_cast<std::size_t>(s)];
+        }
+    }
+    return changing;
+}
 
 } // namespace
 
@@ -111,23 +134,8 @@ std::string HeadCorrectionSummary(const std::vector<std::uint8_t>& table)
     std::string text = "head correction, heads 0 and 1 mapped onto head 2 (a record of zeros "
                        "leaves a nozzle's tones as\nthey are; slot 4 is not computed):\n";
     for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
-        // Records of one head run by nozzle, then by slot.
-        int changing[Dimensions::SlotCount] = {};
-        int total = 0;
-        for (int j = 0; j < Dimensions::NozzleCount; ++j) {
-            for (int s = 0; s < Dimensions::SlotCount; ++s) {
-                const std::size_t at =
-                    RecordSize * static_cast<std::size_t>(head * Dimensions::RowsPerHead +
-                                                          j * Dimensions::SlotCount + s);
-                if (at + RecordSize > table.size())
-                    continue;
-                const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
-                if (std::any_of(begin, begin + RecordSize, [](std::uint8_t b) { return b != 0; })) {
-                    ++changing[s];
-                    ++total;
-                }
-            }
-        }
+        const auto changing = ChangingRecords(table, head);
+        const int total = std::accumulate(changing.begin(), changing.end(), 0);
         text += "  head " + std::to_string(head) + ": ";
         if (total == 0) {
             text += "every record is zero: its tones are left as they are\n";
@@ -136,7 +144,7 @@ std::string HeadCorrectionSummary(const std::vector<std::uint8_t>& table)
         text += std::to_string(total) + " records change its tones; nozzles of slot 0-3, 5:";
         for (int s = 0; s < Dimensions::SlotCount; ++s) {
             if (s != UncomputedSlot)
-                text += " " + std::to_string(changing[s]);
+                text += " " + std::to_string(changing[static_cast<std::size_t>(s)]);
         }
         text += " of " + std::to_string(Dimensions::NozzleCount);
         text += "\n";

@@ -5,11 +5,10 @@
 // `--help` says what the options mean.
 
 #include <cstdio>
-#include <exception>
-#include <optional>
 #include <string>
 
-#include "TestData/FileWriting.h"
+#include "CommandLine/CommandLine.h"
+#include "CommandLine/RunMaker.h"
 #include "TestData/NumberText.h"
 #include "TestData/PrintFiles.h"
 
@@ -37,11 +36,8 @@ constexpr const char* Help =
     "Exit status: 0 written, 1 a file could not be written, 2 a bad argument or a\n"
     "file there already (nothing was written).\n";
 
-int BadArgument(const std::string& why)
-{
-    std::fprintf(stderr, "yeno-print-files: %s\n%s", why.c_str(), Usage);
-    return 2;
-}
+constexpr CommandLine::Program Program{"yeno-print-files", Usage, Help};
+const CommandLine::Grammar Syntax{{"--force"}, {"--count", "--size"}, true};
 
 struct Options
 {
@@ -52,39 +48,38 @@ struct Options
     bool help = false;
 };
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// Takes one word of the command line into `options`; the message when it
+// is refused.
+std::string Take(const CommandLine::Word& word, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--force") {
-            options.force = true;
-            continue;
-        }
-        if (option.empty() || option[0] != '-') {
-            if (!options.folder.empty()) return "one FOLDER only: '" + option + "' is a second";
-            options.folder = option;
-            continue;
-        }
-        if (option != "--count" && option != "--size") return "unknown option '" + option + "'";
-        if (i + 1 >= argc) return option + " needs a value";
-        const std::string value = argv[++i];
-        const auto number = TestData::ParseNumber<unsigned long long>(value);
-        if (option == "--count") {
+    if (word.IsOperand()) {
+        if (!options.folder.empty())
+            return "one FOLDER only: '" + word.value + "' is a second";
+        options.folder = word.value;
+    } else if (word.option == "--help") {
+        options.help = true;
+    } else if (word.option == "--force") {
+        options.force = true;
+    } else {
+        const auto number = TestData::ParseNumber<unsigned long long>(word.value);
+        if (word.option == "--count") {
             if (!number || *number > MaxCount)
-                return "--count '" + value + "' is not a whole number 0 to 99";
+                return "--count '" + word.value + "' is not a whole number 0 to 99";
             options.count = *number;
         } else {
             if (!number || *number > MaxSize)
-                return "--size '" + value + "' is not a whole number 0 to 4294967296";
+                return "--size '" + word.value + "' is not a whole number 0 to 4294967296";
             options.size = *number;
         }
     }
-    if (options.folder.empty() && !options.help) return "the FOLDER is missing";
+    return {};
+}
+
+// What the whole command line lacks once every word was taken, or empty.
+std::string Lacking(const Options& options)
+{
+    if (options.folder.empty() && !options.help)
+        return "the FOLDER is missing";
     return {};
 }
 
@@ -93,25 +88,13 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
-        return BadArgument(bad);
-    if (options.help) {
-        std::printf("%s\n%s", Usage, Help);
-        return 0;
-    }
-    try {
-        const auto paths = TestData::MakePrintFileFolder(
-            options.folder, static_cast<int>(options.count),
-            static_cast<std::size_t>(options.size), options.force);
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
+        return *status;
+    return CommandLine::RunMaker(Program, [&] {
+        const auto paths =
+            TestData::MakePrintFileFolder(options.folder, static_cast<int>(options.count),
+                                          static_cast<std::size_t>(options.size), options.force);
         std::printf("%s: %zu print files of %llu bytes\n", options.folder.c_str(), paths.size(),
                     options.size);
-    } catch (const TestData::FileInTheWay& e) {
-        std::fprintf(stderr, "yeno-print-files: %s; nothing was written (--force replaces it)\n",
-                     e.what());
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "yeno-print-files: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -5,11 +5,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "CommandLine/CommandLine.h"
+#include "CommandLine/RunMaker.h"
 #include "TestData/FileWriting.h"
 #include "TestData/NumberText.h"
 #include "TestData/RegulationImage.h"
@@ -51,28 +52,29 @@ constexpr const char* Help =
     "Exit status: 0 written, 1 the file could not be written, 2 a bad argument or\n"
     "a file there already (nothing was written).\n";
 
-int BadArgument(const std::string& why)
-{
-    std::fprintf(stderr, "yeno-regulation-resource: %s\n%s", why.c_str(), Usage);
-    return 2;
-}
+constexpr CommandLine::Program Program{"yeno-regulation-resource", Usage, Help};
+const CommandLine::Grammar Syntax{{"--force"}, {"--date", "--all", "--table", "--omit"}, true};
 
 // A key's three numbers, each 0 to 255; with `rest`, "=TABLE" follows.
 bool ParseKey(const std::string& text, TestData::RegulationImage::Key& key, std::string* rest)
 {
     const std::size_t equals = text.find('=');
-    if ((rest == nullptr) != (equals == std::string::npos)) return false;
+    if ((rest == nullptr) != (equals == std::string::npos))
+        return false;
     const auto parts = TestData::SplitAtCommas(std::string_view(text).substr(0, equals));
-    if (parts.size() != 3) return false;
+    if (parts.size() != 3)
+        return false;
     int numbers[3] = {};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto number = TestData::ParseNumber<int>(parts[i]);
-        if (!number || *number < 0 || *number > 255) return false;
+        if (!number || *number < 0 || *number > 255)
+            return false;
         numbers[i] = *number;
     }
     if (rest != nullptr) {
         *rest = text.substr(equals + 1);
-        if (rest->empty()) return false;
+        if (rest->empty())
+            return false;
     }
     key = TestData::RegulationImage::MakeKey(numbers[0], numbers[1], numbers[2]);
     return true;
@@ -81,13 +83,15 @@ bool ParseKey(const std::string& text, TestData::RegulationImage::Key& key, std:
 // The date of --date into the request; false when it is no real date and time.
 bool ParseDate(const std::string& text, TestData::RegulationRequest& request)
 {
-    if (text.size() != 14) return false;
+    if (text.size() != 14)
+        return false;
     int fields[6] = {};
     const int widths[6] = {4, 2, 2, 2, 2, 2};
     std::size_t at = 0;
     for (int i = 0; i < 6; ++i) {
         const auto digits = std::string_view(text).substr(at, static_cast<std::size_t>(widths[i]));
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
         fields[i] = *TestData::ParseNumber<int>(digits);
         at += static_cast<std::size_t>(widths[i]);
     }
@@ -95,7 +99,8 @@ bool ParseDate(const std::string& text, TestData::RegulationRequest& request)
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
-    if (year < 1601 || !date.ok() || hour > 23 || minute > 59 || second > 59) return false;
+    if (year < 1601 || !date.ok() || hour > 23 || minute > 59 || second > 59)
+        return false;
     request.year = static_cast<std::uint16_t>(year);
     request.month = static_cast<std::uint8_t>(month);
     request.day = static_cast<std::uint8_t>(day);
@@ -114,7 +119,8 @@ std::string CheckTable(const std::string& option, const std::string& value,
     } catch (const std::invalid_argument& e) {
         // The reason only: the option names the table already.
         std::string why = e.what();
-        if (why.rfind(table + ": ", 0) == 0) why.erase(0, table.size() + 2);
+        if (why.rfind(table + ": ", 0) == 0)
+            why.erase(0, table.size() + 2);
         return option + " '" + value + "': " + why;
     }
     return {};
@@ -128,50 +134,49 @@ struct Options
     bool help = false;
 };
 
-// Fills `options`; returns the message for the first bad argument, or empty.
-std::string ParseArguments(int argc, char** argv, Options& options)
+// Takes one word of the command line into `options`; the message when it
+// is refused.
+std::string Take(const CommandLine::Word& word, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--force") {
-            options.force = true;
-            continue;
-        }
-        if (option.empty() || option[0] != '-') {
-            if (!options.output.empty()) return "one OUTPUT only: '" + option + "' is a second";
-            options.output = option;
-            continue;
-        }
-        if (option != "--date" && option != "--all" && option != "--table" && option != "--omit")
-            return "unknown option '" + option + "'";
-        if (i + 1 >= argc) return option + " needs a value";
-        const std::string value = argv[++i];
-        TestData::RegulationImage::Key key{};
-        if (option == "--date") {
-            if (!ParseDate(value, options.request))
-                return "--date '" + value +
-                       "' is not a real date and time YYYYMMDDhhmmss of the years 1601 to 9999";
-        } else if (option == "--all") {
-            if (auto bad = CheckTable(option, value, value); !bad.empty()) return bad;
-            options.request.all = value;
-        } else if (option == "--table") {
-            std::string table;
-            if (!ParseKey(value, key, &table))
-                return "--table '" + value +
-                       "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
-            if (auto bad = CheckTable(option, value, table); !bad.empty()) return bad;
-            options.request.tables.emplace_back(key, table);
-        } else {
-            if (!ParseKey(value, key, nullptr))
-                return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
-            options.request.omitted.push_back(key);
-        }
+    const std::string& value = word.value;
+    TestData::RegulationImage::Key key{};
+    if (word.IsOperand()) {
+        if (!options.output.empty())
+            return "one OUTPUT only: '" + value + "' is a second";
+        options.output = value;
+    } else if (word.option == "--help") {
+        options.help = true;
+    } else if (word.option == "--force") {
+        options.force = true;
+    } else if (word.option == "--date") {
+        if (!ParseDate(value, options.request))
+            return "--date '" + value +
+                   "' is not a real date and time YYYYMMDDhhmmss of the years 1601 to 9999";
+    } else if (word.option == "--all") {
+        if (auto bad = CheckTable(word.option, value, value); !bad.empty())
+            return bad;
+        options.request.all = value;
+    } else if (word.option == "--table") {
+        std::string table;
+        if (!ParseKey(value, key, &table))
+            return "--table '" + value +
+                   "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
+        if (auto bad = CheckTable(word.option, value, table); !bad.empty())
+            return bad;
+        options.request.tables.emplace_back(key, table);
+    } else {
+        if (!ParseKey(value, key, nullptr))
+            return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
+        options.request.omitted.push_back(key);
     }
-    if (options.output.empty() && !options.help) return "the OUTPUT file is missing";
+    return {};
+}
+
+// What the whole command line lacks once every word was taken, or empty.
+std::string Lacking(const Options& options)
+{
+    if (options.output.empty() && !options.help)
+        return "the OUTPUT file is missing";
     return {};
 }
 
@@ -180,27 +185,14 @@ std::string ParseArguments(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::string bad = ParseArguments(argc, argv, options); !bad.empty())
-        return BadArgument(bad);
-    if (options.help) {
-        std::printf("%s\n%s", Usage, Help);
-        return 0;
-    }
-    try {
+    if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
+        return *status;
+    return CommandLine::RunMaker(Program, [&] {
         const auto bytes = TestData::MakeRegulationImage(options.request).Bytes();
         TestData::WriteFileBytes(
             options.output,
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
             options.force);
         std::printf("%s: %zu bytes\n", options.output.c_str(), bytes.size());
-    } catch (const TestData::FileInTheWay& e) {
-        std::fprintf(stderr,
-                     "yeno-regulation-resource: %s; nothing was written (--force replaces it)\n",
-                     e.what());
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "yeno-regulation-resource: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,16 +21,12 @@
 #include <vector>
 
 #include <link.h>
-#include <sys/wait.h>
 
-#include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "FakeSdkScript.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
+#include "ModelReport/ModelReport.h"
+#include "RunLogs.h"
+#include "RunTool.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
@@ -49,6 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using Calibrate::LogLineValues;
+using CalibrateTest::Outcome;
 using CalibrationNativeLib::Tarvo7FACommand;
 using TestSupport::PtyFlashPrinter;
 using TestSupport::PtyPrinter;
@@ -72,18 +69,27 @@ constexpr int RunLimitSeconds = 100;
 struct Instrument
 {
     const char* name;
-    const char* library;  // the fake vendor library, as built
-    const char* placed;   // where the program looks for the vendor's
+    const char* library; // the fake vendor library, as built
+    const char* placed;  // where the program looks for the vendor's
     std::vector<std::string> arguments;
     const char* measurementModes;
 };
 
-void PrintTo(const Instrument& instrument, std::ostream* out) { *out << instrument.name; }
+void PrintTo(const Instrument& instrument, std::ostream* out)
+{
+    *out << instrument.name;
+}
 
 const Instrument Instruments[] = {
-    {"I1Pro2", FAKE_I1PRO_LIBRARY, "resource/Pro2SDK/i1Pro.so", {},
+    {"I1Pro2",
+     FAKE_I1PRO_LIBRARY,
+     "resource/Pro2SDK/i1Pro.so",
+     {},
      "ReflectanceSpot;ReflectanceScan;DualReflectanceSpot;DualReflectanceScan"},
-    {"I1Pro3", FAKE_I1PRO3_LIBRARY, "resource/Pro3SDK/i1Pro3.so", {"--instrument", "i1pro3"},
+    {"I1Pro3",
+     FAKE_I1PRO3_LIBRARY,
+     "resource/Pro3SDK/i1Pro3.so",
+     {"--instrument", "i1pro3"},
      "ReflectanceSpot;ReflectanceScan"},
 };
 
@@ -97,7 +103,8 @@ std::string SanitizerRuntimes()
             const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
             const std::string name = fs::path(path).filename().string();
             for (const char* runtime : {"libasan.so", "libtsan.so", "libubsan.so", "liblsan.so"}) {
-                if (name.rfind(runtime, 0) == 0) *static_cast<std::string*>(data) += path + " ";
+                if (name.rfind(runtime, 0) == 0)
+                    *static_cast<std::string*>(data) += path + " ";
             }
             return 0;
         },
@@ -128,24 +135,11 @@ TestData::ChartMeasurement MeasuredChart()
 }
 
 // The model's own colour ID and head correction of the measured chart.
-struct ModelResult
+ModelReport::ModelResult Calculate(const TestData::ChartMeasurement& chart)
 {
-    Bytes cid;
-    Bytes headCorrection;
-};
-
-ModelResult Calculate(const TestData::ChartMeasurement& chart)
-{
-    using namespace Tarvo7CalibrationNativeLib;
-    const auto weights = Tarvo7WeightTable().Weight();
-    const Tarvo7ReflectionRateData::Sheets sheets = {chart.SheetSpectra(0), chart.SheetSpectra(1)};
     auto patches = ModelTest::ChartPatches();
-    const auto levels = Tarvo7ReflectionRateData::EstimateReflectionRate(
-        patches, sheets, weights, PrinterFid, Tarvo7ReflectionEstimateCoeff().ArrangedCoeff());
-    Tarvo7CidCalculator calculator(CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels),
-                                   Tarvo7BaseReflectionRateData().ReflectionRates(),
-                                   Tarvo7CidCalcRange(), Tarvo7ToneJumpTable());
-    return {calculator.GetCID(), calculator.GetHeadCorrection()};
+    return ModelReport::Calculate(patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)},
+                                  PrinterFid);
 }
 
 // The instrument's session: its options, and the chart's 38 strips in the
@@ -172,19 +166,6 @@ FakeSdk::Script Session(const Instrument& instrument, const TestData::ChartMeasu
     return script;
 }
 
-std::vector<float> Numbers(const std::string& line)
-{
-    std::vector<float> numbers;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        std::size_t end = line.find(',', at);
-        if (end == std::string::npos) end = line.size();
-        if (end > at) numbers.push_back(std::stof(line.substr(at, end - at)));
-        at = end + 1;
-    }
-    return numbers;
-}
-
 // Where `what` occurs in `bytes`.
 std::vector<std::size_t> Occurrences(const Bytes& bytes, const Bytes& what)
 {
@@ -196,14 +177,10 @@ std::vector<std::size_t> Occurrences(const Bytes& bytes, const Bytes& what)
     return found;
 }
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-struct Outcome
+Bytes Text(const std::string& text)
 {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+    return Bytes(text.begin(), text.end());
+}
 
 class RealRoadTest : public ::testing::TestWithParam<Instrument>
 {
@@ -288,15 +265,9 @@ protected:
                               SanitizerRuntimes() + YENO_PAUSE_RECORDER "' YENO_PAUSE_LOG='" +
                               (folder_ / "pauses.txt") + "' " + FakeSdk::ScriptVariable + "='" +
                               (folder_ / "session.txt") + "' '" YENO_CALIBRATE_TOOL "'";
-        for (const auto& argument : arguments) command += " '" + argument + "'";
-        command += " > '" + (folder_ / "stdout.txt") + "' 2> '" + (folder_ / "stderr.txt") +
-                   "' < /dev/null";
-        const int raw = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = TestSupport::TemporaryFolder::Read(folder_ / "stdout.txt");
-        outcome.err = TestSupport::TemporaryFolder::Read(folder_ / "stderr.txt");
-        return outcome;
+        for (const auto& argument : arguments)
+            command += " '" + argument + "'";
+        return CalibrateTest::RunCommand(command, folder_.Path());
     }
 
     TestSupport::TemporaryFolder folder_;
@@ -343,9 +314,10 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // in name order.
     const Bytes received = stand_->Pty().Received();
     Bytes nozzleCheck = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x28, 0x52, 0x08, 0x00, 0x00};
-    for (std::uint8_t byte : Text("REMOTE1LD")) nozzleCheck.push_back(byte);
-    for (std::uint8_t byte : Bytes{0, 0, 'N', 'C', 2, 0, 0, 0, 'L', 'D', 0, 0, 0x1B, 0, 0, 0, 0x1B,
-                                   0x40, 0x0C}) {
+    for (std::uint8_t byte : Text("REMOTE1LD"))
+        nozzleCheck.push_back(byte);
+    for (std::uint8_t byte :
+         Bytes{0, 0, 'N', 'C', 2, 0, 0, 0, 'L', 'D', 0, 0, 0x1B, 0, 0, 0, 0x1B, 0x40, 0x0C}) {
         nozzleCheck.push_back(byte);
     }
     const auto nozzle = Occurrences(received, nozzleCheck);
@@ -371,7 +343,7 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // scanned chart as the regulation file limits it against the printer's
     // own, the head-correction block the model's records; nothing else
     // changed.
-    const ModelResult model = Calculate(chart_);
+    const ModelReport::ModelResult model = Calculate(chart_);
     const Tarvo7DRIMNative::RegurationResource regulation(
         (work_ / "resource/regulation.bin").wstring());
     const Bytes written = Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation(
@@ -423,7 +395,7 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     const auto headLines = TextLines(log / (stem + "HeadCorrection.txt"));
     ASSERT_EQ(headLines.size(), 144u);
     for (std::size_t record = 0; record < 144; ++record) {
-        const auto values = Numbers(headLines[record]);
+        const auto values = LogLineValues<float>(headLines[record]);
         ASSERT_EQ(values.size(), 65u) << record;
         for (std::size_t k = 0; k < 65; ++k) {
             EXPECT_EQ(static_cast<std::int8_t>(model.headCorrection[record * 65 + k]),
@@ -439,8 +411,8 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
         ASSERT_EQ(labLines.size(), static_cast<std::size_t>(PagesRows[page])) << page;
         ASSERT_EQ(spectrumLines.size(), labLines.size()) << page;
         for (std::size_t row = 0; row < labLines.size(); ++row) {
-            const auto lab = Numbers(labLines[row]);
-            const auto spectrum = Numbers(spectrumLines[row]);
+            const auto lab = LogLineValues<float>(labLines[row]);
+            const auto spectrum = LogLineValues<float>(spectrumLines[row]);
             ASSERT_EQ(lab.size(), 3u);
             ASSERT_EQ(spectrum.size(), 36u);
             // Six significant digits.
@@ -459,7 +431,8 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // second after each of the 76 passes, half a second after each chart
     // sheet and after the colour ID, and the printer's polls of 100 ms.
     std::map<int, int> pauses;
-    for (const auto& line : TextLines(folder_.Path() / "pauses.txt")) ++pauses[std::stoi(line)];
+    for (const auto& line : TextLines(folder_.Path() / "pauses.txt"))
+        ++pauses[std::stoi(line)];
     EXPECT_EQ(pauses[5000], 1);
     EXPECT_EQ(pauses[1000], 76);
     EXPECT_EQ(pauses[500], 3);

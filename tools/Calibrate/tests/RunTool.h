@@ -20,27 +20,48 @@ struct Outcome
     std::string err;
 };
 
-// The shell command that runs the program in `folder` with `arguments`
-// (each quoted as given) and the empty device trees under `records`, the
-// shell replaced by it.
+// The shell command that runs the program with `arguments` (each quoted as
+// given) and the empty device trees under `records`.
+inline std::string ProgramCommand(const std::vector<std::string>& arguments,
+                                  const std::filesystem::path& records)
+{
+    const std::filesystem::path empty = records / "no-devices";
+    std::filesystem::create_directories(empty);
+    std::string command = "env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
+                          "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
+    for (const auto& argument : arguments)
+        command += " '" + argument + "'";
+    return command;
+}
+
+// The shell command that runs the program in `folder`, the shell replaced
+// by it.
 inline std::string ToolCommand(const std::filesystem::path& folder,
                                const std::vector<std::string>& arguments,
                                const std::filesystem::path& records)
 {
-    const std::filesystem::path empty = records / "no-devices";
-    std::filesystem::create_directories(empty);
-    std::string command = "cd '" + folder.string() + "' && exec env -u DISPLAY YENO_SYSFS_ROOT='" +
-                          empty.string() + "' YENO_DEV_ROOT='" + empty.string() +
-                          "' '" YENO_CALIBRATE_TOOL "'";
-    for (const auto& argument : arguments)
-        command += " '" + argument + "'";
-    return command;
+    return "cd '" + folder.string() + "' && exec " + ProgramCommand(arguments, records);
 }
 
 inline std::string ToolCommand(const std::filesystem::path& folder,
                                const std::vector<std::string>& arguments)
 {
     return ToolCommand(folder, arguments, folder);
+}
+
+// Runs the shell command `command` without input; its exit status, and its
+// output and error text, which go through files in `records`.
+inline Outcome RunCommand(const std::string& command, const std::filesystem::path& records)
+{
+    const std::filesystem::path out = records / "stdout.txt";
+    const std::filesystem::path err = records / "stderr.txt";
+    const int raw = std::system(
+        (command + " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null").c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = TestSupport::TemporaryFolder::Read(out.string());
+    outcome.err = TestSupport::TemporaryFolder::Read(err.string());
+    return outcome;
 }
 
 // Runs the program in `folder` with `arguments`. Its output, error text and
@@ -51,15 +72,7 @@ inline Outcome RunTool(const std::filesystem::path& folder,
 {
     if (records.empty())
         records = folder;
-    const std::string command = ToolCommand(folder, arguments, records) + " > '" +
-                                (records / "stdout.txt").string() + "' 2> '" +
-                                (records / "stderr.txt").string() + "' < /dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = TestSupport::TemporaryFolder::Read((records / "stdout.txt").string());
-    outcome.err = TestSupport::TemporaryFolder::Read((records / "stderr.txt").string());
-    return outcome;
+    return RunCommand(ToolCommand(folder, arguments, records), records);
 }
 
 } // namespace CalibrateTest

@@ -1,0 +1,101 @@
+#include "RunReport.h"
+
+#include <cstddef>
+#include <tuple>
+
+#include "CaptureFiles.h"
+#include "ModelReport/ModelReport.h"
+#include "Progress.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
+
+namespace Calibrate {
+namespace {
+
+using Dimensions = Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
+
+// The regulation file's tables limit the first rows of the colour ID only.
+constexpr int RegulatedRowCount = 60;
+// The label before a row's values: "rows   0- 11 head 0 slot 0 computed:".
+constexpr int RowLabelWidth = 36;
+constexpr std::size_t HeadCorrectionSize =
+    Dimensions::HeadCorrectionRecordCount *
+    std::tuple_size_v<Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Record>;
+
+// The twelve nozzles' values of the rows from `first`, after their label.
+void PrintNozzleValues(const std::array<int, Dimensions::MeasuredRowCount>& values, int first)
+{
+    for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
+        Say(" %3d", values[static_cast<std::size_t>(first + nozzle)]);
+    Say("\n");
+}
+
+} // namespace
+
+void PrintColourId(const CidLog& log)
+{
+    int limited = 0;
+    for (std::size_t row = 0; row < log.written.size(); ++row)
+        limited += log.written[row] != log.computed[row];
+    Say("colour ID: %d values, before the regulation limits (computed) and after them (written\n"
+        "to the printer). %s"
+        "The limits hold rows 0-%d within the regulation file's tables around the printer's own\n"
+        "colour ID and changed %d of them; rows %d-%d are written as computed.\n%*s",
+        Dimensions::MeasuredRowCount, ModelReport::CidKey, RegulatedRowCount - 1, limited,
+        RegulatedRowCount, Dimensions::MeasuredRowCount - 1, RowLabelWidth, "nozzle");
+    for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
+        Say(" %3d", nozzle);
+    Say("\n");
+    for (int first = 0; first < Dimensions::MeasuredRowCount; first += Dimensions::NozzleCount) {
+        Say("rows %3d-%3d head %d slot %d computed:", first, first + Dimensions::NozzleCount - 1,
+            first / Dimensions::RowsPerHead,
+            first / Dimensions::NozzleCount % Dimensions::SlotCount);
+        PrintNozzleValues(log.computed, first);
+        Say("%*s", RowLabelWidth, "written:");
+        PrintNozzleValues(log.written, first);
+    }
+}
+
+void PrintHeadCorrection(const std::filesystem::path& cidLog)
+{
+    const auto records = ReadHeadCorrectionLog(RunLogFile(cidLog, "HeadCorrection"));
+    if (records.size() == HeadCorrectionSize) {
+        Say("%s", ModelReport::HeadCorrectionSummary(records).c_str());
+    } else {
+        Say("head correction: written, but its log file does not hold its %d records\n",
+            Dimensions::HeadCorrectionRecordCount);
+    }
+}
+
+void PrintLogFiles(const std::filesystem::path& cidLog)
+{
+    Say("log files:\n");
+    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2",
+                             "Lab3", "Spectrum0", "Spectrum1", "Spectrum2", "Spectrum3"}) {
+        const std::filesystem::path file = RunLogFile(cidLog, kind);
+        Say("  %s%s\n", file.string().c_str(),
+            std::filesystem::exists(file) ? "" : "  (missing: log/ did not take it)");
+    }
+}
+
+void PrintKeptMeasurements(const std::vector<std::string>& kept)
+{
+    if (kept.empty())
+        return;
+    Say("measurements kept in the working folder before the writing:\n");
+    for (const auto& name : kept)
+        Say("  %s\n", AbsolutePath(name).c_str());
+}
+
+void PrintCaptures(const std::vector<std::filesystem::path>& captures)
+{
+    Say("what the simulated printer received:\n");
+    for (std::size_t i = 0; i < captures.size(); ++i) {
+        const std::string note = CaptureNumberNote(captures[i]);
+        Say("  %s  (%s)\n", AbsolutePath(captures[i]).c_str(),
+            i + 1 == captures.size() ? "the colour ID and head correction" : "the prints");
+        if (!note.empty())
+            Say("    (%s)\n", note.c_str());
+    }
+}
+
+} // namespace Calibrate

@@ -1,0 +1,34 @@
+// What a calibration run reports once the colour ID is written: the colour
+// ID before and after the regulation file's limits, what the head
+// correction does, and where every file of the run is, one path a line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RunLogs.h"
+
+namespace Calibrate {
+
+// The colour ID as a table: per head and slot, its twelve nozzles' values
+// as computed and as written, with the key of the table.
+void PrintColourId(const CidLog& log);
+
+// What the head correction of the run whose colour-ID log is `cidLog` does,
+// or that its log does not hold every record.
+void PrintHeadCorrection(const std::filesystem::path& cidLog);
+
+// The run's log files beside `cidLog`, each marked when it is missing.
+void PrintLogFiles(const std::filesystem::path& cidLog);
+
+// The measurements that the run kept in the working folder; nothing when
+// it kept none.
+void PrintKeptMeasurements(const std::vector<std::string>& kept);
+
+// What the simulated printer received in the run, oldest first, one
+// capture file per operation's second: the prints, then the colour ID's
+// writing.
+void PrintCaptures(const std::vector<std::filesystem::path>& captures);
+
+} // namespace Calibrate
