@@ -1,12 +1,14 @@
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 namespace Tarvo7DRIMNative {
 namespace {
 
 constexpr int InkCode[10] = {5, 1, 11, 9, 13, 12, 14, 15, 7, 3};
-constexpr std::size_t CidLength = 216;
+constexpr std::size_t CidLength =
+    Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount;
 
 } // namespace
 

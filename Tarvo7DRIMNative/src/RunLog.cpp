@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <locale>
+#include <tuple>
 
+#include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "YenoCommonNative/CurrentDirectoryGuard.h"
 #include "YenoPlatform/NativePath.h"
 
@@ -15,8 +18,10 @@ constexpr std::size_t NameCharacters = 259;
 constexpr std::size_t NameBytes = 255;
 // The longest kind of a run.
 constexpr const wchar_t* LongestKind = L"HeadCorrection";
-constexpr std::size_t CidLength = 216;
-constexpr std::size_t RecordLength = 65;
+constexpr std::size_t CidLength =
+    Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount;
+constexpr std::size_t RecordLength =
+    std::tuple_size_v<Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Record>;
 
 bool IsUnsafe(wchar_t c)
 {
@@ -140,8 +145,8 @@ void RunLog::WriteFID(int f1m, int f2m) const
     file.Line(f2m);
 }
 
-void RunLog::WritePage(int page, const std::vector<std::array<float, 3>>& lab,
-                       const std::vector<std::array<float, 36>>& spectrum) const
+void RunLog::WritePage(int page, const std::vector<Tarvo7DRIMManagerNative::Lab>& lab,
+                       const std::vector<Tarvo7DRIMManagerNative::Spectrum>& spectrum) const
 {
     const YenoCommonNative::CurrentDirectoryGuard guard(
         YenoCommonNative::CurrentDirectoryGuard::LogFolder);

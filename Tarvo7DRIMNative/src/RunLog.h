@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "YenoCommonNative/DateTime.h"
 
 namespace Tarvo7DRIMNative {
@@ -34,8 +34,8 @@ public:
     void WriteHeadCorrection(const std::vector<std::uint8_t>& headCorrection) const;
     void WriteFID(int f1m, int f2m) const;
     // The L*a*b* file and the spectrum file of one page.
-    void WritePage(int page, const std::vector<std::array<float, 3>>& lab,
-                   const std::vector<std::array<float, 36>>& spectrum) const;
+    void WritePage(int page, const std::vector<Tarvo7DRIMManagerNative::Lab>& lab,
+                   const std::vector<Tarvo7DRIMManagerNative::Spectrum>& spectrum) const;
 
 private:
     std::wstring prefix_; // time "_" serial number "_"

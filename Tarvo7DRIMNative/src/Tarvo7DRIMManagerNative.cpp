@@ -6,10 +6,12 @@
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "YenoCommonNative/Directory.h"
 #include "YenoCommonNative/NativeFile.h"
+#include "YenoCommonNative/NativeString.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "YenoCommunication/Printer.h"
 #include "YenoCommunication/RemoteModeGuard.h"
 #include "YenoCommunication/USBManager.h"
+#include "YenoPlatform/Utf16Units.h"
 #include "win32/File.h"
 #include "win32/Path.h"
 #include "win32/Synch.h"
@@ -27,21 +29,21 @@ constexpr std::size_t ChartFileCount = 14;
     throw YenoCommonNative::YenoRuntimeException(message, code, Source, function, line);
 }
 
-// Ordinal order of UTF-16 code units, as the file names sort on the
-// printer's host: a character past U+FFFF sorts by its surrogate pair.
-std::u16string Utf16Units(const std::wstring& text)
+// The manager's pauses, and the intervals at which it polls the printer
+// until it reports ready, in milliseconds.
+constexpr DWORD HeadCleaningPause = 20000; // the printer cleans before it answers again
+constexpr DWORD NozzleCheckPause = 5000;   // the pattern prints in remote mode
+constexpr int LongReadyInterval = 500;     // after head cleaning and after a chart
+constexpr int ReadyInterval = 100;         // after the nozzle check and its form feed
+
+// The bytes of a whole file, and whether it was read whole: its size comes
+// as the low 32 bits, so a file of 4 GiB or more would be read cut short.
+bool ReadWhole(YenoCommonNative::NativeFile& file, std::vector<std::uint8_t>& bytes)
 {
-    std::u16string units;
-    for (wchar_t c : text) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code > 0xFFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return units;
+    bytes.resize(file.Size());
+    bytes.resize(file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    std::uint8_t next = 0;
+    return file.Read(&next, 1) == 0;
 }
 
 } // namespace
@@ -66,8 +68,8 @@ void Tarvo7DRIMManagerNative::HeadCleanning(int level, std::array<bool, 6> heads
     const auto printer = AcquirePrinter();
     const auto command = std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(printer);
     command->HeadCleanning(level, heads);
-    Sleep(20000);
-    printer->WaitUntilReady(500);
+    Sleep(HeadCleaningPause);
+    printer->WaitUntilReady(LongReadyInterval);
 }
 
 void Tarvo7DRIMManagerNative::PrintNozzleCheckPattern()
@@ -82,12 +84,12 @@ void Tarvo7DRIMManagerNative::PrintNozzleCheckPattern()
         const YenoCommunication::RemoteModeGuard remoteMode(printer);
         static const std::uint8_t nozzleCheck[] = {'N', 'C', 0x02, 0x00, 0x00, 0x00};
         printer->SendData(nozzleCheck, sizeof nozzleCheck);
-        Sleep(5000);
+        Sleep(NozzleCheckPause);
     }
-    printer->WaitUntilReady(100);
+    printer->WaitUntilReady(ReadyInterval);
     static const std::uint8_t formFeed[] = {0x0C};
     printer->SendData(formFeed, sizeof formFeed);
-    printer->WaitUntilReady(100);
+    printer->WaitUntilReady(ReadyInterval);
 }
 
 void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
@@ -110,7 +112,10 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
         Throw("can not find prn file", YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, 154);
     }
     std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
-        return Utf16Units(a) < Utf16Units(b);
+        // Ordinal order of UTF-16 code units, as the file names sort on
+        // the printer's host: a character past U+FFFF sorts by its
+        // surrogate pair.
+        return YenoPlatform::Utf16Units(a) < YenoPlatform::Utf16Units(b);
     });
 
     if (!CheckMedia(printer)) {
@@ -119,13 +124,18 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
     for (const std::wstring& path : files) {
         YenoCommonNative::NativeFile file(FILE_ATTRIBUTE_NORMAL);
         file.Open(path);
-        std::vector<std::uint8_t> bytes(file.Size());
-        bytes.resize(file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWhole(file, bytes)) {
+            // A print file goes out whole or not at all.
+            const std::string message = "can not send prn file of 4 GiB or more: " +
+                                        YenoCommonNative::NativeString::WSTRINGToSJIS(path);
+            Throw(message.c_str(), YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, __LINE__);
+        }
         // The channel writes in pieces of at most 1 MiB and closes itself
         // on a failed write.
         printer->SendData(bytes);
     }
-    printer->WaitUntilReady(500);
+    printer->WaitUntilReady(LongReadyInterval);
 }
 
 std::shared_ptr<YenoCommunication::FACommand> Tarvo7DRIMManagerNative::CreateFaCommand()

@@ -5,11 +5,12 @@
 
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
-#include "RunLog.h"
+#include "ColorIDWriting.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7FID.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
@@ -25,10 +26,12 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
+using Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
+
 constexpr const char* Source = "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative";
 constexpr std::size_t PaperRows = 24;
 constexpr std::size_t CidHeaderSize = 20;
-constexpr std::size_t CidLength = 216;
+constexpr std::size_t CidLength = Tarvo7ModelDimensions::MeasuredRowCount;
 
 [[noreturn]] void ThrowInternal(const char* function, int line)
 {
@@ -49,19 +52,24 @@ void Tarvo7DRIMManagerNative::WriteColorID(const LabPages& lab, const SpectrumPa
     // The model pairs every row with a chart position and takes the paper
     // strip from the second page of each sheet: pages of other lengths would
     // be read past their ends. They are refused before the printer is touched.
-    for (std::size_t page = 0; page < PageRows.size(); ++page) {
+    for (std::size_t page = 0; page < PageCount; ++page) {
         if (spectrum[page].size() != PageRows[page] || lab[page].size() != PageRows[page]) {
             ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID", __LINE__);
         }
     }
     const YenoCommonNative::DateTime time(YenoCommonNative::DateTime::DateTimeKind::Utc);
+    const RunLog log(time, serialNumber);
     const SheetSpectra sheet0 = MergeSpectrum(spectrum[0], spectrum[1]);
     const SheetSpectra sheet1 = MergeSpectrum(spectrum[2], spectrum[3]);
-    CalculateAndWriteColorID(sheet0, sheet1, serialNumber, time);
-
-    const RunLog log(time, serialNumber);
-    for (int page = 0; page < 4; ++page)
-        log.WritePage(page, lab[page], spectrum[page]);
+    // The chart is made before the printer is acquired.
+    MeasuredPatchList patches = MeasuredPatches();
+    {
+        std::shared_ptr<YenoCommunication::FACommand> command =
+            std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(AcquirePrinter());
+        CalculateAndWriteColorID(std::move(patches), sheet0, sheet1, command, log, time);
+    } // The printer is let go before the pages are logged.
+    for (std::size_t page = 0; page < PageCount; ++page)
+        log.WritePage(static_cast<int>(page), lab[page], spectrum[page]);
 }
 
 Tarvo7DRIMManagerNative::SheetSpectra
@@ -74,7 +82,7 @@ Tarvo7DRIMManagerNative::MergeSpectrum(const std::vector<Spectrum>& first,
     SheetSpectra sheet;
     sheet.reserve(first.size() + second.size());
     const auto widen = [&sheet](const Spectrum& row) {
-        std::array<double, 36> wide;
+        SheetSpectra::value_type wide;
         std::copy(row.begin(), row.end(), wide.begin());
         sheet.push_back(wide);
     };
@@ -104,25 +112,8 @@ Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(
     return patches;
 }
 
-std::vector<std::uint8_t>
-Tarvo7DRIMManagerNative::ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACommand>& command)
+MeasuredPatchList MeasuredPatches()
 {
-    const std::vector<std::uint8_t> block = command->ReadCID();
-    if (block.size() < CidHeaderSize + CidLength) {
-        ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ReadCIDFromHID", __LINE__);
-    }
-    return std::vector<std::uint8_t>(block.begin() + CidHeaderSize,
-                                     block.begin() + CidHeaderSize + CidLength);
-}
-
-void Tarvo7DRIMManagerNative::CalculateAndWriteColorID(const SheetSpectra& sheet0,
-                                                       const SheetSpectra& sheet1,
-                                                       std::wstring serialNumber,
-                                                       const YenoCommonNative::DateTime& time)
-{
-    using namespace Tarvo7CalibrationNativeLib;
-    const auto weights = Tarvo7WeightTable().Weight();
-
     const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
                                                         Tarvo7ArrangeTable().Values());
     std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
@@ -134,48 +125,71 @@ void Tarvo7DRIMManagerNative::CalculateAndWriteColorID(const SheetSpectra& sheet
         measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
                         chart.begin() + static_cast<std::ptrdiff_t>(end));
     }
-    auto patches = ToCalibrationPatchInfo(measured);
-
-    const auto printer = AcquirePrinter();
-    std::shared_ptr<YenoCommunication::FACommand> command =
-        std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(printer);
-    const Tarvo7FID fid(command);
-
-    const Tarvo7ReflectionEstimateCoeff coeff;
-    const Tarvo7BaseReflectionRateData base;
-    const Tarvo7ReflectionRateData::Sheets sheets = {sheet0, sheet1};
-    const auto levels = Tarvo7ReflectionRateData::EstimateReflectionRate(
-        patches, sheets, weights, {fid.f1m_, fid.f2m_}, coeff.ArrangedCoeff());
-    const Tarvo7CidCalculator calculator(
-        CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels), base.ReflectionRates(),
-        Tarvo7CidCalcRange(), Tarvo7ToneJumpTable());
-
-    command->WriteCIDFromHID();
-    const std::vector<std::uint8_t> cidFromHID = ReadCIDFromHID(command);
-    const std::vector<std::uint8_t> cid = calculator.GetCID();
-    const std::vector<std::uint8_t> headCorrection = calculator.GetHeadCorrection();
-    WriteColorIDToPrinter(headCorrection, cid, cidFromHID, command, serialNumber, time);
-
-    RunLog(time, serialNumber).WriteFID(fid.f1m_, fid.f2m_);
+    return Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(measured);
 }
 
-void Tarvo7DRIMManagerNative::WriteColorIDToPrinter(
-    const std::vector<std::uint8_t>& headCorrection, const std::vector<std::uint8_t>& cid,
-    const std::vector<std::uint8_t>& cidFromHID,
-    std::shared_ptr<YenoCommunication::FACommand>& command, std::wstring serialNumber,
-    const YenoCommonNative::DateTime& time)
+ComputedColorID CalculateColorID(MeasuredPatchList patches,
+                                 const Tarvo7DRIMManagerNative::SheetSpectra& sheet0,
+                                 const Tarvo7DRIMManagerNative::SheetSpectra& sheet1,
+                                 std::shared_ptr<YenoCommunication::FACommand>& command)
 {
-    const YenoCommonNative::IniFile settings(L"settings.ini");
-    const std::wstring path = settings.Read<std::wstring>(L"FILES", L"reguration_resource");
-    const RegurationResource resource(path);
-    const std::vector<std::uint8_t> inkOverflowCID = ApplyRegulation(cid, cidFromHID, resource);
+    using namespace Tarvo7CalibrationNativeLib;
+    const Tarvo7FID fid(command);
+    const auto levels = Tarvo7ReflectionRateData::EstimateReflectionRate(
+        patches, {sheet0, sheet1}, Tarvo7WeightTable().Weight(), {fid.f1m_, fid.f2m_},
+        Tarvo7ReflectionEstimateCoeff().ArrangedCoeff());
+    const Tarvo7CidCalculator calculator(
+        CalibrationNativeLib::ReflectionRateData::ExpandTo256(levels),
+        Tarvo7BaseReflectionRateData().ReflectionRates(), Tarvo7CidCalcRange(),
+        Tarvo7ToneJumpTable());
+    return ComputedColorID{calculator.GetCID(), calculator.GetHeadCorrection(), fid.f1m_, fid.f2m_};
+}
 
-    const RunLog log(time, serialNumber);
-    command->WriteCID(inkOverflowCID, time);
-    log.WriteCidFromHID(cidFromHID);
-    log.WriteCid(inkOverflowCID, cid);
-    command->WriteHeadCorrection(headCorrection, time);
-    log.WriteHeadCorrection(headCorrection);
+std::vector<std::uint8_t> ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACommand>& command)
+{
+    const std::vector<std::uint8_t> block = command->ReadCID();
+    if (block.size() < CidHeaderSize + CidLength) {
+        ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ReadCIDFromHID", __LINE__);
+    }
+    return std::vector<std::uint8_t>(block.begin() + CidHeaderSize,
+                                     block.begin() + CidHeaderSize + CidLength);
+}
+
+RegulatedColorID RegulateColorID(const std::vector<std::uint8_t>& cid,
+                                 std::shared_ptr<YenoCommunication::FACommand>& command)
+{
+    command->WriteCIDFromHID();
+    RegulatedColorID regulated;
+    regulated.cidFromHID = ReadCIDFromHID(command);
+    const YenoCommonNative::IniFile settings(L"settings.ini");
+    const RegurationResource resource(
+        settings.Read<std::wstring>(L"FILES", L"reguration_resource"));
+    regulated.inkOverflowCID =
+        Tarvo7DRIMManagerNative::ApplyRegulation(cid, regulated.cidFromHID, resource);
+    return regulated;
+}
+
+void WriteColorIDToPrinter(const ComputedColorID& computed, const RegulatedColorID& regulated,
+                           std::shared_ptr<YenoCommunication::FACommand>& command,
+                           const RunLog& log, const YenoCommonNative::DateTime& time)
+{
+    command->WriteCID(regulated.inkOverflowCID, time);
+    log.WriteCidFromHID(regulated.cidFromHID);
+    log.WriteCid(regulated.inkOverflowCID, computed.cid);
+    command->WriteHeadCorrection(computed.headCorrection, time);
+    log.WriteHeadCorrection(computed.headCorrection);
+}
+
+void CalculateAndWriteColorID(MeasuredPatchList patches,
+                              const Tarvo7DRIMManagerNative::SheetSpectra& sheet0,
+                              const Tarvo7DRIMManagerNative::SheetSpectra& sheet1,
+                              std::shared_ptr<YenoCommunication::FACommand>& command,
+                              const RunLog& log, const YenoCommonNative::DateTime& time)
+{
+    const ComputedColorID computed = CalculateColorID(std::move(patches), sheet0, sheet1, command);
+    const RegulatedColorID regulated = RegulateColorID(computed.cid, command);
+    WriteColorIDToPrinter(computed, regulated, command, log, time);
+    log.WriteFID(computed.f1m, computed.f2m);
 }
 
 } // namespace Tarvo7DRIMNative

@@ -120,6 +120,21 @@ TEST_F(PrinterOperations, AChartFolderWithoutExactly14FilesFailsAfterTheDateLine
     EXPECT_EQ(TakeSent(), DateLine);
 }
 
+TEST_F(PrinterOperations, APrintFileOf4GiBOrMoreIsRefusedBeforeAnyOfItIsSent)
+{
+    // Sparse: the low 32 bits of its size tell 3 bytes.
+    const std::string folder = "resource/prnFile/011_RNX1";
+    const std::string big = folder_ / (folder + "/03.prn");
+    std::filesystem::resize_file(big, (std::uintmax_t{1} << 32) + 3);
+    TestSupport::ExpectFailure<YenoRuntimeException>(
+        [&] { manager_.PrintCalibrationChart(0); }, 22,
+        "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::PrintCalibrationChart", 0,
+        "can not send prn file of 4 GiB or more: " + big);
+    // The files before it went out whole, nothing of it.
+    EXPECT_EQ(TakeSent(), Concat({DateLine, MediaCheckCommands(), Read(folder + "/01.prn"),
+                                  Read(folder + "/02.prn")}));
+}
+
 TEST_F(PrinterOperations, TheSimulatedPrinterAlwaysHasMedia)
 {
     EXPECT_TRUE(manager_.IsMediaSetted());

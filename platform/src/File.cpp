@@ -49,6 +49,60 @@ HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights shar
                                                        status.st_dev, status.st_ino));
 }
 
+// What an open asks for. Deleting at close needs the delete right, so that
+// other opens must share it.
+FileRights RequestedRights(DWORD desiredAccess, bool deleteOnClose)
+{
+    FileRights access;
+    access.read = (desiredAccess & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
+    access.write = (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA |
+                                     FILE_APPEND_DATA)) != 0;
+    access.remove = (desiredAccess & (DELETE | GENERIC_ALL)) != 0 || deleteOnClose;
+    return access;
+}
+
+FileRights SharedRights(DWORD shareMode)
+{
+    return FileRights{(shareMode & FILE_SHARE_READ) != 0, (shareMode & FILE_SHARE_WRITE) != 0,
+                      (shareMode & FILE_SHARE_DELETE) != 0};
+}
+
+// A missing name under /dev, or under the device root that the USB tree
+// uses, is never created: it stands for a device that is not there.
+bool IsDeviceName(const std::string& path)
+{
+    return path.rfind("/dev/", 0) == 0 || path.rfind(Usb::DeviceRoot() + "/", 0) == 0;
+}
+
+int OpenFlagsOf(FileRights access, DWORD disposition)
+{
+    int openFlags = O_CLOEXEC | O_NOCTTY;
+    openFlags |= access.write ? (access.read ? O_RDWR : O_WRONLY) : O_RDONLY;
+    if (disposition == CREATE_NEW) openFlags |= O_CREAT | O_EXCL;
+    if (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) openFlags |= O_CREAT;
+    return openFlags;
+}
+
+// Where the share locks go. Read locks need a descriptor open for reading:
+// a write-only open of a regular file gets a second, read-only one for them
+// (and no locks when that cannot be opened). Anything else is never opened
+// twice, as opening a device twice may be refused or have effects of its
+// own, so its write-only open takes no locks.
+struct ShareDescriptors
+{
+    int lock = -1;  // the extra descriptor to close with the handle, or -1
+    int share = -1; // the descriptor the locks are taken on, or -1 for none
+};
+
+ShareDescriptors ChooseShareDescriptor(const std::string& path, int descriptor, int openFlags,
+                                       const struct stat& status)
+{
+    if ((openFlags & O_ACCMODE) != O_WRONLY) return ShareDescriptors{-1, descriptor};
+    if (!S_ISREG(status.st_mode)) return ShareDescriptors{};
+    const int lock = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    return ShareDescriptors{lock, lock};
+}
+
 } // namespace
 
 FileObject::FileObject(int descriptor, int lockDescriptor, FileRights access, bool isDirectory,
@@ -98,14 +152,8 @@ HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareM
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     const bool deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0;
-    FileRights access;
-    access.read = (desiredAccess & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
-    access.write = (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA |
-                                     FILE_APPEND_DATA)) != 0;
-    // Deleting at close needs the delete right, so other opens must share it.
-    access.remove = (desiredAccess & (DELETE | GENERIC_ALL)) != 0 || deleteOnClose;
-    const FileRights share{(shareMode & FILE_SHARE_READ) != 0, (shareMode & FILE_SHARE_WRITE) != 0,
-                           (shareMode & FILE_SHARE_DELETE) != 0};
+    const FileRights access = RequestedRights(desiredAccess, deleteOnClose);
+    const FileRights share = SharedRights(shareMode);
     if (disposition == TRUNCATE_EXISTING && !access.write) {
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
@@ -115,17 +163,12 @@ HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareM
     if (existed && S_ISDIR(before.st_mode)) {
         return OpenDirectory(path, access, share, disposition, flags);
     }
-    if (!existed) {
-        if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING ||
-            path.rfind("/dev/", 0) == 0) {
-            return Fail(MissingNameError(path), INVALID_HANDLE_VALUE);
-        }
+    if (!existed && (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING ||
+                     IsDeviceName(path))) {
+        return Fail(MissingNameError(path), INVALID_HANDLE_VALUE);
     }
 
-    int openFlags = O_CLOEXEC | O_NOCTTY;
-    openFlags |= access.write ? (access.read ? O_RDWR : O_WRONLY) : O_RDONLY;
-    if (disposition == CREATE_NEW) openFlags |= O_CREAT | O_EXCL;
-    if (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) openFlags |= O_CREAT;
+    const int openFlags = OpenFlagsOf(access, disposition);
     const mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     const int descriptor = open(path.c_str(), openFlags, mode);
     if (descriptor < 0) {
@@ -142,35 +185,23 @@ HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareM
         return FailAndClose(ERROR_ACCESS_DENIED, descriptor, -1);
     }
 
-    // Read locks need a descriptor open for reading. A second one is opened
-    // for regular files only: opening a device twice may be refused or have
-    // effects of its own.
-    int lockDescriptor = -1;
-    int shareDescriptor = descriptor;
-    if ((openFlags & O_ACCMODE) == O_WRONLY) {
-        shareDescriptor = -1;
-        if (S_ISREG(status.st_mode)) {
-            lockDescriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-            shareDescriptor = lockDescriptor;
-        }
-    }
-    if (shareDescriptor >= 0) {
-        if (const DWORD error = AcquireShare(shareDescriptor, access, share);
-            error != ERROR_SUCCESS) {
-            return FailAndClose(error, descriptor, lockDescriptor);
+    const ShareDescriptors locks = ChooseShareDescriptor(path, descriptor, openFlags, status);
+    if (locks.share >= 0) {
+        if (const DWORD error = AcquireShare(locks.share, access, share); error != ERROR_SUCCESS) {
+            return FailAndClose(error, descriptor, locks.lock);
         }
     }
     // Truncation waits until sharing has allowed the open.
     if ((disposition == CREATE_ALWAYS && !created) || disposition == TRUNCATE_EXISTING) {
         if (ftruncate(descriptor, 0) != 0) {
-            return FailAndClose(Win32ErrorFromErrno(errno), descriptor, lockDescriptor);
+            return FailAndClose(Win32ErrorFromErrno(errno), descriptor, locks.lock);
         }
     }
     NoteOpen(status.st_dev, status.st_ino, deleteOnClose, path);
     const bool reportExisting =
         !created && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return RegisterHandle(std::make_shared<FileObject>(descriptor, lockDescriptor, access, false,
+    return RegisterHandle(std::make_shared<FileObject>(descriptor, locks.lock, access, false,
                                                        status.st_dev, status.st_ino));
 }
 

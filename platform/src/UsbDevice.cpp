@@ -15,7 +15,9 @@
 #include "KernelObject.h"
 #include "LastError.h"
 #include "UsbTree.h"
+#include "YenoPlatform/NativePath.h"
 #include "YenoPlatform/PlatformControl.h"
+#include "YenoPlatform/Utf16Units.h"
 #include "win32/SetupApi.h"
 #include "win32/Usb.h"
 
@@ -189,7 +191,7 @@ BOOL DriverKeyName(const std::string& hub, LPVOID in, DWORD inSize, LPVOID out, 
     std::string child;
     if (!ChildOnPort(hub, port, child)) return FALSE;
     if (child.empty()) return Fail(ERROR_DEVICE_NOT_CONNECTED, FALSE);
-    std::u16string key = Usb::Utf16Of(child);
+    std::u16string key = Utf16Units(WidePath(child));
     key.push_back(u'\0');
     const auto actual = static_cast<ULONG>(header + key.size() * sizeof(char16_t));
     auto* bytes = static_cast<unsigned char*>(out);
@@ -252,7 +254,7 @@ std::optional<std::string> DescriptorOf(const std::string& device, USHORT value,
     if (attribute == nullptr) return std::nullopt;
     const auto text = Usb::TextAttribute(device, attribute);
     if (!text) return std::nullopt;
-    return StringDescriptor(Usb::Utf16Of(*text));
+    return StringDescriptor(Utf16Units(WidePath(*text)));
 }
 
 BOOL DescriptorFromNodeConnection(const std::string& hub, LPVOID in, DWORD inSize, LPVOID out,

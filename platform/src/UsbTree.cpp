@@ -388,21 +388,4 @@ std::optional<std::string> EntryOfDevInst(DWORD devInst)
     return table.names[devInst - 1];
 }
 
-std::u16string Utf16Of(const std::string& text)
-{
-    std::u16string units;
-    for (const wchar_t c : WidePath(text)) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else if (code < 0x10000) {
-            units.push_back(static_cast<char16_t>(code));
-        } else {
-            units.push_back(u'\uFFFD');
-        }
-    }
-    return units;
-}
-
 } // namespace YenoPlatform::Usb

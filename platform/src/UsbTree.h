@@ -77,7 +77,4 @@ bool IsUsbPath(const wchar_t* path);
 DWORD DevInstOf(const std::string& entry);
 std::optional<std::string> EntryOfDevInst(DWORD devInst);
 
-// UTF-8 text as UTF-16 code units (ill-formed bytes as U+FFFD).
-std::u16string Utf16Of(const std::string& text);
-
 } // namespace YenoPlatform::Usb

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/Error.h"
 #include "win32/File.h"
@@ -383,6 +384,27 @@ TEST_F(FileTest, DevicePathsAreNeverCreated)
     EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FileTest, NamesUnderAMovedDeviceRootAreNeverCreatedEither)
+{
+    // The device root that the USB tree opens its printer nodes under.
+    const std::string root = folder_ / "devices";
+    std::filesystem::create_directories(root + "/usb");
+    const TestSupport::ScopedEnvironmentVariable devRoot("YENO_DEV_ROOT", root + "/");
+    for (const DWORD disposition : {CREATE_ALWAYS, OPEN_ALWAYS, CREATE_NEW}) {
+        SCOPED_TRACE(disposition);
+        EXPECT_EQ(CreateFileW(Wide(root + "/usb/lp7").c_str(), GENERIC_WRITE, 0, nullptr,
+                              disposition, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+        EXPECT_FALSE(std::filesystem::exists(root + "/usb/lp7"));
+    }
+    // A folder whose name only begins like the root's is no device folder.
+    std::filesystem::create_directories(folder_ / "devicesx");
+    HANDLE beside = Open("devicesx/file", GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(beside, INVALID_HANDLE_VALUE);
+    CloseHandle(beside);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CalibrationNativeLib/ChartInfo.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "YenoCalibration/ChartInfo.h"
-#include "YenoCommonNative/DateTime.h"
 
 namespace YenoCommunication {
 class FACommand;
@@ -29,15 +29,18 @@ namespace Tarvo7DRIMNative {
 class Tarvo7DRIMManagerNative
 {
 public:
+    static constexpr std::size_t PageCount = 4;
     using Lab = std::array<float, 3>;
-    using Spectrum = std::array<float, 36>;
-    using LabPages = std::array<std::vector<Lab>, 4>;
-    using SpectrumPages = std::array<std::vector<Spectrum>, 4>;
+    using Spectrum =
+        std::array<float, Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::BandCount>;
+    using LabPages = std::array<std::vector<Lab>, PageCount>;
+    using SpectrumPages = std::array<std::vector<Spectrum>, PageCount>;
     // 24 paper rows, then the 432 patch rows of one chart sheet.
-    using SheetSpectra = std::vector<std::array<double, 36>>;
+    using SheetSpectra = std::vector<
+        std::array<double, Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::BandCount>>;
 
     // Rows of the chart pages 0 to 3.
-    static constexpr std::array<std::size_t, 4> PageRows = {288, 168, 288, 168};
+    static constexpr std::array<std::size_t, PageCount> PageRows = {288, 168, 288, 168};
     // Flash and sensor values of the media check.
     static constexpr std::uint8_t MediaSensorId = 34;
     static constexpr std::uint32_t MediaThresholdAddress = 5962;
@@ -53,7 +56,8 @@ public:
     // Media check, then the nozzle-check print in remote mode.
     void PrintNozzleCheckPattern();
     // A date line, then the chart's 14 print files in name order (chart 0
-    // from "011_RNX1", any other from "012_RNX5").
+    // from "011_RNX1", any other from "012_RNX5"). A print file that cannot
+    // be read whole (4 GiB or more) is refused before any of it is sent.
     void PrintCalibrationChart(int chart);
     // Factory commands on a freshly acquired printer; the printer goes with
     // the object.
@@ -69,25 +73,16 @@ public:
     // the simulated printer always has media.
     static bool CheckMedia(std::shared_ptr<YenoCommunication::Printer> printer);
 
+    // Steps of the colour ID that the calibration program also takes on its
+    // own, to show what the model makes of a chart and to check a
+    // regulation file before a run.
+
     // The paper strip (first 24 rows) of the second page, every row of the
     // first page, then the rest of the second page.
     static SheetSpectra MergeSpectrum(const std::vector<Spectrum>& first,
                                       const std::vector<Spectrum>& second);
     static std::vector<CalibrationNativeLib::ChartInfo::PatchInfo>
     ToCalibrationPatchInfo(const std::vector<YenoCalibration::ChartInfo::PatchInfo>& chart);
-    // The 216 CID bytes of the printer's CID block.
-    static std::vector<std::uint8_t>
-    ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACommand>& command);
-
-    void CalculateAndWriteColorID(const SheetSpectra& sheet0, const SheetSpectra& sheet1,
-                                  std::wstring serialNumber,
-                                  const YenoCommonNative::DateTime& time);
-    void WriteColorIDToPrinter(const std::vector<std::uint8_t>& headCorrection,
-                               const std::vector<std::uint8_t>& cid,
-                               const std::vector<std::uint8_t>& cidFromHID,
-                               std::shared_ptr<YenoCommunication::FACommand>& command,
-                               std::wstring serialNumber, const YenoCommonNative::DateTime& time);
-
     // The CID to write: cid with its first 60 bytes limited by the resource's
     // tables, looked up with the printer's own CID byte as column and the
     // computed byte as row.
@@ -99,8 +94,10 @@ private:
     // The printer selected last, opened and ready.
     std::shared_ptr<YenoCommunication::Printer> AcquirePrinter();
 
+    // Always false (every printer in plain mode); kept as the manager's interface has it.
     bool wrapMode_;
     YenoCommunication::USBManager* usbManager_;
+    // Used by no operation; kept as the manager's interface has it.
     YenoCalibration::EyeOneProManager* eyeOneManager_;
 };
 

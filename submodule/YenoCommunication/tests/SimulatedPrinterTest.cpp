@@ -22,6 +22,16 @@ using SimulatedPrinterTest = OfflinePrinterTest;
 
 const std::string TimeStamp = "2025-07-03-14-05-09_";
 
+// A printer is opened by its constructor alone: an open from outside would
+// leak the handle it holds.
+template <typename P>
+concept OpensByName = requires(P& printer, const wchar_t* name) { printer.Open(name); };
+template <typename P>
+concept OpensSelected = requires(P& printer, const SelectedPrinter& selected) {
+    printer.Open(selected);
+};
+static_assert(!OpensByName<Printer> && !OpensSelected<Printer>);
+
 TEST_F(SimulatedPrinterTest, CaptureFileHoldsEveryByteSentAndNothingElse)
 {
     {

@@ -41,9 +41,6 @@ public:
     // True for a real USB printer, false for the simulated one.
     bool IsOnline() const { return online_; }
 
-    void Open(const SelectedPrinter& printer);
-    void Open(const wchar_t* name);
-
     // Writes in pieces of at most WriteUnit bytes; a length below 1 writes
     // nothing.
     void SendData(const std::uint8_t* data, int length);
@@ -100,9 +97,16 @@ public:
     void CreateDummyCidFromHID(std::uint8_t* out, int count);
 
 private:
+    // Only the constructors open, once: which form opens depends on online_,
+    // which they fix, and a second open would leak the handle or make a
+    // printer that has failed once usable again.
+    void Open(const SelectedPrinter& printer);
+    void Open(const wchar_t* name);
+
     bool online_;
     HANDLE handle_ = nullptr;
     std::wstring printerName_;
+    // Every caller in the system passes false; kept as the printer's interface has wrap mode.
     bool wrapMode_;
     std::list<std::vector<std::uint8_t>> dummyReplies_;
 };
