@@ -82,16 +82,20 @@ int main()
                 YenoPlatform::TapKey(VK_DOWN);
             });
         });
-        manager->LedOff += System::gcnew<EyeOneProManagerCLI::LedOffDelegate>([&] { onUi([&] { steps += "o"; }); });
-        manager->ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>([&](auto rgb, auto lab, auto) {
-            onUi([&, rgb, lab] {
-                steps += "S";
-                const bool good = rgb->Length() == 24 && lab->GetLength(0) == 24 && (*lab)(23, 0) == 23.0f &&
-                                  (*rgb)[0]->IsFrozen();
-                status = good && dispatcher->CheckAccess() ? 0 : Fail("the strip is not what the data file holds");
-                application->Shutdown();
+        manager->LedOff += System::gcnew<EyeOneProManagerCLI::LedOffDelegate>(
+            [&] { onUi([&] { steps += "o"; }); });
+        manager->ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>(
+            [&](auto rgb, auto lab, auto) {
+                onUi([&, rgb, lab] {
+                    steps += "S";
+                    const bool good = rgb->Length() == 24 && lab->GetLength(0) == 24 &&
+                                      (*lab)(23, 0) == 23.0f && (*rgb)[0]->IsFrozen();
+                    status = good && dispatcher->CheckAccess()
+                                 ? 0
+                                 : Fail("the strip is not what the data file holds");
+                    application->Shutdown();
+                });
             });
-        });
         window->Loaded += System::gcnew<System::Windows::RoutedEventHandler>([&](auto, auto) {
             try {
                 manager->EyeOneCalibrate(0);
@@ -109,11 +113,17 @@ int main()
         });
         application->Run(window);
         manager->Dispose();
-        if (status == 0 && !offThread) status = Fail("an event was raised on the user-interface thread");
-        if (status == 0 && steps != "RoLS") status = Fail(("events out of order: " + steps).c_str());
+        if (status == 0 && !offThread) {
+            status = Fail("an event was raised on the user-interface thread");
+        }
+        if (status == 0 && steps != "RoLS") {
+            status = Fail(("events out of order: " + steps).c_str());
+        }
     }
     std::filesystem::current_path(folder.parent_path());
     std::filesystem::remove_all(folder);
-    if (status == 0) std::printf("host program: calibrated and scanned one strip on the simulated instrument\n");
+    if (status == 0) {
+        std::printf("host program: calibrated and scanned one strip on the simulated instrument\n");
+    }
     return status;
 }

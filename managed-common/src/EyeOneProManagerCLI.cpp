@@ -1,6 +1,7 @@
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "HostEventGate.h"
@@ -24,6 +25,30 @@ namespace {
 // The patches of one strip.
 constexpr int PatchesPerLine = 24;
 
+// A native instrument: the binding, the device over it and the manager over
+// that, each owned by the next.
+struct NativeInstrument
+{
+    std::unique_ptr<YenoCalibration::EyeOneProManager> manager;
+    YenoCalibration::EyeOneProDevice* device;
+};
+
+// Builds the instrument of one kind. Each object passes to its owner only
+// once the owner stands, so whatever fails to be built frees what was.
+NativeInstrument BuildInstrument(YenoCommonCLI::deviceType kind, bool scannerAccess)
+{
+    std::unique_ptr<IEyeOneProSDK> binding;
+    if (kind == YenoCommonCLI::EyeOnePro2) {
+        binding = std::make_unique<YenoCalibration::EyeOnePro2SDK>(scannerAccess);
+    } else {
+        binding = std::make_unique<YenoCalibration::EyeOnePro3SDK>(scannerAccess);
+    }
+    auto device = std::make_unique<YenoCalibration::EyeOneProDevice>(PatchesPerLine, binding.get());
+    binding.release();
+    auto manager = std::make_unique<YenoCalibration::EyeOneProManager>(device.get());
+    return {std::move(manager), device.release()};
+}
+
 // The objects whose EyeOneCalibrate is under way on this thread: the events
 // raised inside it are the host's own call's.
 thread_local std::vector<const EyeOneProManagerCLI*> calibratingHere;
@@ -44,7 +69,8 @@ public:
 
     static bool Includes(const EyeOneProManagerCLI* object)
     {
-        return std::find(calibratingHere.begin(), calibratingHere.end(), object) != calibratingHere.end();
+        return std::find(calibratingHere.begin(), calibratingHere.end(), object) !=
+               calibratingHere.end();
     }
 
 private:
@@ -55,8 +81,10 @@ private:
 
 EyeOneProManagerCLI::EyeOneProManagerCLI(bool access)
     : scanner_access(access),
-      I1ProIsConnectedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsConnected"))),
-      I1ProIsCalibratedPropertyChangedEventArgs_(gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated"))),
+      I1ProIsConnectedPropertyChangedEventArgs_(
+          gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsConnected"))),
+      I1ProIsCalibratedPropertyChangedEventArgs_(
+          gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"IsCalibrated"))),
       deliveries_(std::make_shared<HostEventGate>())
 {
 }
@@ -71,7 +99,8 @@ EyeOneProManagerCLI::~EyeOneProManagerCLI()
     ReleaseNative();
 }
 
-void EyeOneProManagerCLI::RaiseChanged(const Ref<System::ComponentModel::PropertyChangedEventArgs>& args)
+void EyeOneProManagerCLI::RaiseChanged(
+    const Ref<System::ComponentModel::PropertyChangedEventArgs>& args)
 {
     if (!PropertyChanged) return;
     // The sender is a handle of the handler's own, as in .NET; the arguments
@@ -83,12 +112,16 @@ void EyeOneProManagerCLI::RaiseChanged(const Ref<System::ComponentModel::Propert
 
 void EyeOneProManagerCLI::IsConnected(bool value)
 {
-    if (isConnected_.exchange(value) != value) RaiseChanged(I1ProIsConnectedPropertyChangedEventArgs_);
+    if (isConnected_.exchange(value) != value) {
+        RaiseChanged(I1ProIsConnectedPropertyChangedEventArgs_);
+    }
 }
 
 void EyeOneProManagerCLI::IsCalibrated(bool value)
 {
-    if (isCalibrated_.exchange(value) != value) RaiseChanged(I1ProIsCalibratedPropertyChangedEventArgs_);
+    if (isCalibrated_.exchange(value) != value) {
+        RaiseChanged(I1ProIsCalibratedPropertyChangedEventArgs_);
+    }
 }
 
 template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler)
@@ -116,7 +149,7 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
     // One native manager and one registration of the callback per object:
     // the instrument that stands is reused when the same kind is asked for
     // again, and released before an instrument of the other kind is built.
-    if (manager_.load() == nullptr || index != static_cast<std::int32_t>(currentDeviceType)) {
+    if (manager_.load() == nullptr || wanted != currentDeviceType) {
         if (manager_.load() != nullptr) {
             // The old instrument's events stop reaching the host, and those
             // under way on its threads end, before it goes.
@@ -125,46 +158,36 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
             deliveries_->Resume();
             if (error) std::rethrow_exception(error);
         }
-        IEyeOneProSDK* binding = wanted == EyeOnePro2 ? static_cast<IEyeOneProSDK*>(new YenoCalibration::EyeOnePro2SDK(scanner_access))
-                                                      : static_cast<IEyeOneProSDK*>(new YenoCalibration::EyeOnePro3SDK(scanner_access));
-        YenoCalibration::EyeOneProDevice* built = nullptr;
-        try {
-            built = new YenoCalibration::EyeOneProDevice(PatchesPerLine, binding);
-        } catch (...) {
-            delete binding;
-            throw;
-        }
-        YenoCalibration::EyeOneProManager* manager = nullptr;
-        try {
-            manager = new YenoCalibration::EyeOneProManager(built);
-        } catch (...) {
-            delete built;
-            throw;
-        }
-        device = built;
+        NativeInstrument built = BuildInstrument(wanted, scanner_access);
         currentDeviceType = wanted;
-        if (!EyeOneProSDKCallbackDelegate) {
-            // The event holds no handle on the object: a host that lets the
-            // object go on its own thread waits in the release until the
-            // event has left it. An object on its way out hears nothing more.
-            EyeOneProSDKCallbackDelegate = gcnew<EyeOneProSDKCallbackDelegateFunc>(
-                [this, gate = deliveries_](IEyeOneProSDK::EyeOneEvent e) {
-                    const HostEventGate::Delivery delivery(*gate);
-                    if (delivery) EyeOneProSDKCallback(e);
-                });
-            func_ = gcnew<FunctionPointerCLI>(EyeOneProSDKCallbackDelegate);
-        }
-        auto function = reinterpret_cast<void (*)(IEyeOneProSDK::EyeOneEvent)>(func_->ToPointer());
-        *manager->listeners += YenoCommonNative::make_delegate_funcS(function);
-        manager_.store(manager);
+        *built.manager->listeners += YenoCommonNative::make_delegate_funcS(HostCallback());
+        device = built.device;
+        manager_.store(built.manager.release());
     }
     YenoCalibration::EyeOneProManager* manager = manager_.load();
     try {
         manager->OpenDevice();
         if (manager->IsConnected()) manager->Calibrate();
     } catch (const YenoCommonNative::Exception& e) {
-        throw System::Exception(String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
+        throw System::Exception(
+            String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
     }
+}
+
+EyeOneProManagerCLI::HostCallbackFunction EyeOneProManagerCLI::HostCallback()
+{
+    if (!EyeOneProSDKCallbackDelegate) {
+        // The event holds no handle on the object: a host that lets the
+        // object go on its own thread waits in the release until the event
+        // has left it. An object on its way out hears nothing more.
+        EyeOneProSDKCallbackDelegate = gcnew<EyeOneProSDKCallbackDelegateFunc>(
+            [this, gate = deliveries_](IEyeOneProSDK::EyeOneEvent e) {
+                const HostEventGate::Delivery delivery(*gate);
+                if (delivery) EyeOneProSDKCallback(e);
+            });
+        func_ = gcnew<FunctionPointerCLI>(EyeOneProSDKCallbackDelegate);
+    }
+    return reinterpret_cast<HostCallbackFunction>(func_->ToPointer());
 }
 
 void EyeOneProManagerCLI::EyeOneProSDKCallback(IEyeOneProSDK::EyeOneEvent e)
@@ -218,9 +241,10 @@ void EyeOneProManagerCLI::RaiseStrip(YenoCalibration::EyeOneProManager& manager)
     auto spectrum = gcnew<System::Array2D<float>>(n, 36);
     for (int i = 0; i < n; ++i) {
         const auto& record = data[static_cast<std::size_t>(i)];
-        auto color = System::Windows::Media::Color::FromRgb(static_cast<std::uint8_t>(record.rgb & 0xFF),
-                                                            static_cast<std::uint8_t>((record.rgb >> 8) & 0xFF),
-                                                            static_cast<std::uint8_t>((record.rgb >> 16) & 0xFF));
+        auto color = System::Windows::Media::Color::FromRgb(
+            static_cast<std::uint8_t>(record.rgb & 0xFF),
+            static_cast<std::uint8_t>((record.rgb >> 8) & 0xFF),
+            static_cast<std::uint8_t>((record.rgb >> 16) & 0xFF));
         auto brush = gcnew<System::Windows::Media::SolidColorBrush>(color);
         // Frozen, so the host may hand it to its user-interface thread.
         brush->Freeze();
@@ -231,7 +255,10 @@ void EyeOneProManagerCLI::RaiseStrip(YenoCalibration::EyeOneProManager& manager)
     if (ScanData) CallHost([&] { ScanData(rgb, lab, spectrum); });
 }
 
-System::IntPtr EyeOneProManagerCLI::Get() const { return System::IntPtr(static_cast<void*>(manager_.load())); }
+System::IntPtr EyeOneProManagerCLI::Get() const
+{
+    return System::IntPtr(static_cast<void*>(manager_.load()));
+}
 
 void EyeOneProManagerCLI::ReleaseNative()
 {

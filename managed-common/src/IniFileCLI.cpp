@@ -22,11 +22,13 @@ Ref<System::Collections::Generic::List<String>> IniFileCLI::SectionNames() const
 String IniFileCLI::Read(const String& section, const String& key) const
 {
     YenoCommonNative::IniFile file(SystemStringToNativeString(fileName_));
-    std::string value = file.Read<std::string>(SystemStringToNativeString(section), SystemStringToNativeString(key));
+    std::string value = file.Read<std::string>(SystemStringToNativeString(section),
+                                               SystemStringToNativeString(key));
     return String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(value));
 }
 
-Ref<System::Collections::Generic::Dictionary<String, String>> IniFileCLI::Read(const String& section) const
+Ref<System::Collections::Generic::Dictionary<String, String>>
+IniFileCLI::Read(const String& section) const
 {
     YenoCommonNative::IniFile file(SystemStringToNativeString(fileName_));
     auto entries = System::gcnew<System::Collections::Generic::Dictionary<String, String>>();

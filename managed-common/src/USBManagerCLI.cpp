@@ -7,7 +7,8 @@
 
 using YenoCommonCLI::USBManagerCLI;
 
-USBManagerCLI::USBManagerCLI(const System::Ref<System::Collections::Generic::List<System::String>>& deviceSubName)
+USBManagerCLI::USBManagerCLI(
+    const System::Ref<System::Collections::Generic::List<System::String>>& deviceSubName)
 {
     std::vector<std::wstring> fragments;
     if (deviceSubName) {
@@ -16,7 +17,10 @@ USBManagerCLI::USBManagerCLI(const System::Ref<System::Collections::Generic::Lis
     usbManager_ = new YenoCommunication::USBManager(fragments);
 }
 
-System::IntPtr USBManagerCLI::Get() const { return System::IntPtr(static_cast<void*>(usbManager_)); }
+System::IntPtr USBManagerCLI::Get() const
+{
+    return System::IntPtr(static_cast<void*>(usbManager_));
+}
 
 void USBManagerCLI::Release()
 {

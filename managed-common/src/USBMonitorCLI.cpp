@@ -9,7 +9,8 @@ using System::IntPtr;
 using System::String;
 using YenoCommonCLI::USBMonitorCLI;
 
-USBMonitorCLI::USBMonitorCLI(System::Ref<USBManagerCLI> usbManager) : usbManager_(std::move(usbManager))
+USBMonitorCLI::USBMonitorCLI(System::Ref<USBManagerCLI> usbManager)
+    : usbManager_(std::move(usbManager))
 {
     auto application = System::Windows::Application::Current();
     if (!application || !application->MainWindow) throw System::NullReferenceException();
@@ -24,7 +25,9 @@ void USBMonitorCLI::USBDeviceName(const String& value)
 {
     if (value == usbDeviceName_) return;
     usbDeviceName_ = value;
-    PropertyChanged(weak_from_this().lock(), System::gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"USBDeviceName")));
+    PropertyChanged(
+        weak_from_this().lock(),
+        System::gcnew<System::ComponentModel::PropertyChangedEventArgs>(String(u"USBDeviceName")));
 }
 
 YenoCommunication::USBManager* USBMonitorCLI::Manager() const
@@ -42,7 +45,9 @@ void USBMonitorCLI::OnLoaded()
     // The first name is stored directly: no PropertyChanged for it.
     usbDeviceName_ = String::FromWide(manager->Update());
     wndProcHandler_ = System::gcnew<WindowProcCLI::WindowProcDelegate>(
-        [this](IntPtr hwnd, int msg, IntPtr wParam, IntPtr lParam) { WndProc(hwnd, msg, wParam, lParam); });
+        [this](IntPtr hwnd, int msg, IntPtr wParam, IntPtr lParam) {
+            WndProc(hwnd, msg, wParam, lParam);
+        });
     winProc_->WindowProc += wndProcHandler_;
 }
 
@@ -50,7 +55,10 @@ void USBMonitorCLI::WndProc(IntPtr, int msg, IntPtr wParam, IntPtr)
 {
     if (static_cast<unsigned>(msg) != WM_DEVICECHANGE) return;
     const auto change = static_cast<std::uint32_t>(wParam.ToInt32());
-    if (change != DBT_DEVICEARRIVAL && change != DBT_DEVICEREMOVECOMPLETE && change != DBT_DEVNODES_CHANGED) return;
+    if (change != DBT_DEVICEARRIVAL && change != DBT_DEVICEREMOVECOMPLETE &&
+        change != DBT_DEVNODES_CHANGED) {
+        return;
+    }
     USBDeviceName(String::FromWide(Manager()->Update()));
 }
 

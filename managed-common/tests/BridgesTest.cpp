@@ -24,7 +24,8 @@ TEST(BridgesTest, IniFileReadsThroughTheNativeRules)
     ASSERT_TRUE(codePage.Ok());
     // UTF-8 with a byte-order mark, so the file can hold a character that
     // code page 932 lacks (U+00E9).
-    const std::string path = folder.Write("settings.ini", "\xEF\xBB\xBF[files]\nb = two ; note\nA=caf\xC3\xA9\n[Second]\n");
+    const std::string path = folder.Write(
+        "settings.ini", "\xEF\xBB\xBF[files]\nb = two ; note\nA=caf\xC3\xA9\n[Second]\n");
     IniFileCLI file(String::FromUtf8(path));
 
     auto names = file.SectionNames();
@@ -55,7 +56,8 @@ TEST(BridgesTest, IniFileOfAMissingFileFailsAtTheFirstReadWithTheReadersMessage)
         file.SectionNames();
         FAIL() << "no exception";
     } catch (const YenoCommonNative::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("YenoCommonNative::IniFile::"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("YenoCommonNative::IniFile::"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -124,7 +126,8 @@ TEST(BridgesTest, AHookRemovedByAnotherDuringAMessageIsNotCalled)
             first.reset();
             application->Shutdown();
         });
-    PostMessageW(static_cast<HWND>(window->Handle().ToPointer()), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+    PostMessageW(static_cast<HWND>(window->Handle().ToPointer()), WM_DEVICECHANGE,
+                 DBT_DEVICEARRIVAL, 0);
     application->Run(window);
     EXPECT_FALSE(first);
     EXPECT_EQ(firstHeard, 0);

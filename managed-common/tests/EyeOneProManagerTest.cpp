@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCalibration/EyeOneProManager.h"
+#include "YenoCommonNative/Delegate.h"
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 
 using System::Ref;
@@ -67,24 +70,29 @@ protected:
 
     void Listen(EyeOneProManagerCLI& manager)
     {
-        manager.PropertyChanged += System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
-            [this, &manager](Ref<System::Object>, Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
-                const bool value = e->PropertyName() == System::String(u"IsConnected") ? manager.IsConnected()
-                                                                                       : manager.IsCalibrated();
-                heard_.Add(e->PropertyName().ToUtf8() + (value ? "=1" : "=0"));
-            });
+        manager.PropertyChanged +=
+            System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
+                [this, &manager](Ref<System::Object>,
+                                 Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
+                    const bool value = e->PropertyName() == System::String(u"IsConnected")
+                                           ? manager.IsConnected()
+                                           : manager.IsCalibrated();
+                    heard_.Add(e->PropertyName().ToUtf8() + (value ? "=1" : "=0"));
+                });
         manager.LedOn += System::gcnew<EyeOneProManagerCLI::LedOnDelegate>(
             [this](bool isRight) { heard_.Add(isRight ? "LedOn(right)" : "LedOn(left)"); });
-        manager.LedOff += System::gcnew<EyeOneProManagerCLI::LedOffDelegate>([this] { heard_.Add("LedOff"); });
-        manager.ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>([this](auto rgb, auto lab, auto spectrum) {
-            {
-                std::lock_guard lock(heard_.mutex);
-                heard_.rgb = rgb;
-                heard_.lab = lab;
-                heard_.spectrum = spectrum;
-            }
-            heard_.Add("ScanData");
-        });
+        manager.LedOff +=
+            System::gcnew<EyeOneProManagerCLI::LedOffDelegate>([this] { heard_.Add("LedOff"); });
+        manager.ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>(
+            [this](auto rgb, auto lab, auto spectrum) {
+                {
+                    std::lock_guard lock(heard_.mutex);
+                    heard_.rgb = rgb;
+                    heard_.lab = lab;
+                    heard_.spectrum = spectrum;
+                }
+                heard_.Add("ScanData");
+            });
     }
 
     // Three presses of the instrument's button: one strip in two passes.
@@ -119,8 +127,9 @@ TEST_F(EyeOneProManagerTest, CalibratesAndHandsOnEachStripWithItsIndications)
 
     ScanStrip();
     const auto items = heard_.Items();
-    EXPECT_EQ(std::vector<std::string>(items.begin() + 2, items.end()),
-              (std::vector<std::string>{"LedOn(right)", "LedOff", "LedOn(left)", "ScanData", "LedOff"}));
+    EXPECT_EQ(
+        std::vector<std::string>(items.begin() + 2, items.end()),
+        (std::vector<std::string>{"LedOn(right)", "LedOff", "LedOn(left)", "ScanData", "LedOff"}));
     std::lock_guard lock(heard_.mutex);
     ASSERT_EQ(heard_.rgb->Length(), 24);
     ASSERT_EQ(heard_.lab->GetLength(0), 24);
@@ -181,12 +190,14 @@ TEST_F(EyeOneProManagerTest, AfterDisposeNothingReachesTheObject)
 // How a host lets the instrument go while a handler still runs elsewhere.
 enum class Release { Dispose, LastHandle, KindSwitch };
 
-class EyeOneProManagerReleaseTest : public EyeOneProManagerTest, public ::testing::WithParamInterface<Release>
+class EyeOneProManagerReleaseTest : public EyeOneProManagerTest,
+                                    public ::testing::WithParamInterface<Release>
 {
 };
 
 INSTANTIATE_TEST_SUITE_P(Releases, EyeOneProManagerReleaseTest,
-                         ::testing::Values(Release::Dispose, Release::LastHandle, Release::KindSwitch),
+                         ::testing::Values(Release::Dispose, Release::LastHandle,
+                                           Release::KindSwitch),
                          [](const auto& info) {
                              switch (info.param) {
                              case Release::Dispose: return "Dispose";
@@ -277,6 +288,39 @@ TEST_F(EyeOneProManagerTest, AfterAKindSwitchOnlyTheNewInstrumentIsHeard)
     TestSupport::SimulatedInput::HoldAttach(false);
     EXPECT_EQ(heard_.Items(), (std::vector<std::string>{"IsConnected=0", "IsCalibrated=0"}));
     EXPECT_FALSE(manager->IsConnected());
+    manager->Dispose();
+}
+
+// A listener of the native side, which outlives the list it is added to.
+class CalibrationCount
+    : public YenoCommonNative::DelegateFuncBase<void, YenoCalibration::IEyeOneProSDK::EyeOneEvent>
+{
+public:
+    void Run(const YenoCalibration::IEyeOneProSDK::EyeOneEvent& e) override
+    {
+        if (e == YenoCalibration::IEyeOneProSDK::Calibrated) ++calibrations;
+    }
+    bool IsSame(const std::shared_ptr<DelegateFuncBase>& other) override
+    {
+        return other.get() == this;
+    }
+
+    std::atomic<int> calibrations{0};
+};
+
+TEST_F(EyeOneProManagerTest, EveryIndexButZeroKeepsTheI1Pro3ThatStands)
+{
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    manager->EyeOneCalibrate(1);
+    const System::IntPtr first = manager->Get();
+    auto* native = static_cast<YenoCalibration::EyeOneProManager*>(first.ToPointer());
+    auto heard = std::make_shared<CalibrationCount>();
+    *native->listeners += heard;
+    // Each call calibrates the instrument that stands, which a rebuilt one
+    // would not let this listener hear.
+    for (const int index : {2, 2, 1, 7}) manager->EyeOneCalibrate(index);
+    EXPECT_TRUE(manager->Get() == first);
+    EXPECT_EQ(heard->calibrations, 4);
     manager->Dispose();
 }
 

@@ -46,14 +46,16 @@ TEST_F(PrinterMonitorTest, SelectsOnLoadAndReselectsOnCountedDeviceChangesOnly)
     auto application = System::gcnew<System::Windows::Application>();
     auto window = System::gcnew<System::Windows::Window>();
     application->MainWindow = window;
-    auto manager = System::gcnew<USBManagerCLI>(
-        System::gcnew<System::Collections::Generic::List<String>>(std::initializer_list<String>{String(u"PX-T7")}));
+    auto manager =
+        System::gcnew<USBManagerCLI>(System::gcnew<System::Collections::Generic::List<String>>(
+            std::initializer_list<String>{String(u"PX-T7")}));
     auto monitor = System::gcnew<USBMonitorCLI>(manager);
     EXPECT_TRUE(monitor->USBDeviceName().IsNull());
 
     std::vector<std::string> changes;
     monitor->PropertyChanged += System::gcnew<System::ComponentModel::PropertyChangedEventHandler>(
-        [&](System::Ref<System::Object> sender, System::Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
+        [&](System::Ref<System::Object> sender,
+            System::Ref<System::ComponentModel::PropertyChangedEventArgs> e) {
             EXPECT_EQ(sender, monitor);
             changes.push_back(e->PropertyName().ToUtf8() + "=" + monitor->USBDeviceName().ToUtf8());
         });
@@ -90,7 +92,8 @@ TEST_F(PrinterMonitorTest, SelectsOnLoadAndReselectsOnCountedDeviceChangesOnly)
     });
     application->Run(window);
 
-    EXPECT_EQ(names, (std::vector<std::string>{"PX-T7 Printer", "PX-T7 Printer", "PX-T7 Printer", "", "PX-T7 Printer"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"PX-T7 Printer", "PX-T7 Printer", "PX-T7 Printer",
+                                               "", "PX-T7 Printer"}));
     EXPECT_EQ(changes, (std::vector<std::string>{"USBDeviceName=", "USBDeviceName=PX-T7 Printer"}));
 
     monitor->Dispose();

@@ -50,12 +50,13 @@ public:
         System::Ref<System::Array2D<float>> spectrum;
     };
 
-    using EyeOneProSDKCallbackDelegateFunc = System::Delegate<void(YenoCalibration::IEyeOneProSDK::EyeOneEvent e)>;
+    using EyeOneProSDKCallbackDelegateFunc =
+        System::Delegate<void(YenoCalibration::IEyeOneProSDK::EyeOneEvent e)>;
     using LedOnDelegate = System::Delegate<void(bool isRight)>;
     using LedOffDelegate = System::Delegate<void()>;
-    using ScanDataDelegate =
-        System::Delegate<void(System::Ref<System::Array<System::Ref<System::Windows::Media::Brush>>> rgb,
-                              System::Ref<System::Array2D<float>> lab, System::Ref<System::Array2D<float>> spectrum)>;
+    using ScanDataDelegate = System::Delegate<void(
+        System::Ref<System::Array<System::Ref<System::Windows::Media::Brush>>> rgb,
+        System::Ref<System::Array2D<float>> lab, System::Ref<System::Array2D<float>> spectrum)>;
 
     // True drives the vendor's library, false the simulated instrument.
     explicit EyeOneProManagerCLI(bool access);
@@ -88,6 +89,11 @@ public:
     void Dispose() override;
 
 private:
+    using HostCallbackFunction = void (*)(YenoCalibration::IEyeOneProSDK::EyeOneEvent);
+
+    // The native function that hands instrument events to this object,
+    // made on first use and the same for every instrument it builds.
+    HostCallbackFunction HostCallback();
     void ReleaseNative();
     void RaiseChanged(const System::Ref<System::ComponentModel::PropertyChangedEventArgs>& args);
     // Runs a host handler on the delivering thread, unless the object is on
@@ -102,11 +108,14 @@ private:
     std::atomic<bool> isCalibrated_{false};
     System::Ref<FunctionPointerCLI> func_;
     System::Ref<EyeOneProSDKCallbackDelegateFunc> EyeOneProSDKCallbackDelegate;
-    System::Ref<System::ComponentModel::PropertyChangedEventArgs> I1ProIsConnectedPropertyChangedEventArgs_;
-    System::Ref<System::ComponentModel::PropertyChangedEventArgs> I1ProIsCalibratedPropertyChangedEventArgs_;
+    System::Ref<System::ComponentModel::PropertyChangedEventArgs>
+        I1ProIsConnectedPropertyChangedEventArgs_;
+    System::Ref<System::ComponentModel::PropertyChangedEventArgs>
+        I1ProIsCalibratedPropertyChangedEventArgs_;
     // Read by the instrument's threads while the host's thread builds or
     // releases it.
     std::atomic<YenoCalibration::EyeOneProManager*> manager_{nullptr};
+    // Kept because the class's published layout has it; nothing reads it.
     std::atomic<YenoCalibration::EyeOneProDevice*> device{nullptr};
     deviceType currentDeviceType = EyeOnePro2;
     // Set by Dispose, on whichever thread it runs.
@@ -125,6 +134,7 @@ public:
     ~EyeOneProMonitorCLI() override;
 
 private:
+    // Kept because the class's published layout has it; nothing sets it.
     YenoCalibration::EyeOneProManager* eyeOneProManager_ = nullptr;
 };
 

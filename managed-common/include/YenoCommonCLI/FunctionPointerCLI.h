@@ -16,9 +16,11 @@ class YENO_API FunctionPointerCLI : public System::Object, public System::IDispo
 {
 public:
     template <typename... Arguments>
-    explicit FunctionPointerCLI(const System::Ref<System::Delegate<void(Arguments...)>>& delegateFunc)
+    explicit FunctionPointerCLI(
+        const System::Ref<System::Delegate<void(Arguments...)>>& delegateFunc)
         : gch_(System::Runtime::InteropServices::GCHandle::Alloc(delegateFunc)),
-          func_(System::Runtime::InteropServices::Marshal::GetFunctionPointerForDelegate(delegateFunc))
+          func_(System::Runtime::InteropServices::Marshal::GetFunctionPointerForDelegate(
+              delegateFunc))
     {
     }
 

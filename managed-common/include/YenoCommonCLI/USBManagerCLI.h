@@ -19,7 +19,8 @@ namespace YenoCommonCLI {
 class YENO_API USBManagerCLI : public System::Object, public System::IDisposable
 {
 public:
-    explicit USBManagerCLI(const System::Ref<System::Collections::Generic::List<System::String>>& deviceSubName);
+    explicit USBManagerCLI(
+        const System::Ref<System::Collections::Generic::List<System::String>>& deviceSubName);
 
     // The native USBManager; zero after disposal.
     System::IntPtr Get() const;

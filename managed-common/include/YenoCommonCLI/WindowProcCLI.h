@@ -14,7 +14,8 @@ namespace YenoCommonCLI {
 class YENO_API WindowProcCLI : public System::Object, public System::IDisposable
 {
 public:
-    using WindowProcDelegate = System::Delegate<void(System::IntPtr hwnd, int msg, System::IntPtr wParam, System::IntPtr lParam)>;
+    using WindowProcDelegate = System::Delegate<void(System::IntPtr hwnd, int msg,
+                                                     System::IntPtr wParam, System::IntPtr lParam)>;
 
     // Needs the application's main window; without one it throws the
     // host's NullReferenceException.

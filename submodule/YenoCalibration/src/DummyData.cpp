@@ -72,6 +72,12 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
         SetLastError(ERROR_INVALID_FUNCTION);
         ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
+    // A file already over the cap is refused without reading it; the read
+    // below still stops at the cap for one that grows meanwhile.
+    const auto size = std::filesystem::file_size(YenoPlatform::NativePath(path), statusError);
+    if (!statusError && size > MaxDummyDataFileBytes) {
+        ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
+    }
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);

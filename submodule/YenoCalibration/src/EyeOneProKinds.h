@@ -1,5 +1,9 @@
-// The names, messages and lines in which the two instrument kinds differ.
+// What tells the two instrument kinds apart: their SDK's names, codes and
+// sizes, the messages and lines of their errors, and what their measuring
+// sequences do differently.
 #pragma once
+
+#include <cstdint>
 
 #include "YenoCalibration/EyeOnePro2API.h"
 #include "YenoCalibration/EyeOnePro3API.h"
@@ -42,7 +46,26 @@ struct EyeOnePro2Kind
 #undef YENO_EYEONE_ENTRY
     }
 
-    static constexpr bool isPro2 = true;
+    static constexpr std::int32_t buttonPressedEvent = I1_EVENT_BUTTON_PRESSED;
+    static constexpr std::int32_t deviceAttachedEvent = I1_EVENT_DEVICE_ATTACHED;
+    static constexpr std::int32_t deviceDetachedEvent = I1_EVENT_DEVICE_DETACHED;
+    static constexpr std::int32_t deviceAlreadyOpen = I1_DEVICE_ALREADY_OPEN;
+    static constexpr std::int32_t optionBufferSize = I1_OPTION_BUFFER_SIZE;
+    static constexpr int tristimulusValues = I1_TRISTIMULUS_VALUES;
+
+    // Asks the instrument for the dual reflectance modes and calibrates and
+    // measures in them where it offers them.
+    static constexpr bool usesDualModes = true;
+    // Sets each pass's direction ("ScanDirectionKey") and refuses a pass
+    // that the instrument saw go the other way ("LastScanDirectionKey").
+    static constexpr bool checksScanDirection = true;
+    // The mode of both passes of a strip, whatever the instrument offers.
+    static constexpr const char* passMeasurementMode = "DualReflectanceScan";
+    static constexpr const char* rightScanWaitLed = "IndicatorLedWait4RightScan";
+    static constexpr const char* leftScanWaitLed = "IndicatorLedWait4LeftScan";
+    // The result that the first pass's sample count is read from.
+    static constexpr const char* rightScanResultIndex = "M0";
+
     static constexpr const char* sourceFile = "EyeOnePro2SDK";
     static constexpr const char* implName = "YenoCalibration::EyeOnePro2SDK::EyeOnePro2SDKImpl::";
     static constexpr const wchar_t* libraryPath = L"./resource/Pro2SDK/i1Pro.dll";
@@ -86,7 +109,23 @@ struct EyeOnePro3Kind
 #undef YENO_EYEONE_ENTRY
     }
 
-    static constexpr bool isPro2 = false;
+    static constexpr std::int32_t buttonPressedEvent = I1PRO3_EVENT_BUTTON_PRESSED;
+    static constexpr std::int32_t deviceAttachedEvent = I1PRO3_EVENT_DEVICE_ATTACHED;
+    static constexpr std::int32_t deviceDetachedEvent = I1PRO3_EVENT_DEVICE_DETACHED;
+    static constexpr std::int32_t deviceAlreadyOpen = I1PRO3_DEVICE_ALREADY_OPEN;
+    static constexpr std::int32_t optionBufferSize = I1PRO3_OPTION_BUFFER_SIZE;
+    static constexpr int tristimulusValues = I1PRO3_TRISTIMULUS_VALUES;
+
+    // The i1Pro 3 form keeps to the plain reflectance modes, shows one wait
+    // indication for both passes, takes the M2 result of both and leaves
+    // the scan direction to the instrument.
+    static constexpr bool usesDualModes = false;
+    static constexpr bool checksScanDirection = false;
+    static constexpr const char* passMeasurementMode = "ReflectanceScan";
+    static constexpr const char* rightScanWaitLed = "IndicatorLedWait4Scan";
+    static constexpr const char* leftScanWaitLed = "IndicatorLedWait4Scan";
+    static constexpr const char* rightScanResultIndex = "M2";
+
     static constexpr const char* sourceFile = "EyeOnePro3SDK";
     static constexpr const char* implName = "YenoCalibration::EyeOnePro3SDK::EyeOnePro3SDKImpl::";
     static constexpr const wchar_t* libraryPath = L"./resource/Pro3SDK/i1Pro3.dll";
@@ -111,6 +150,18 @@ struct EyeOnePro3Kind
     static constexpr int getOptionLine = 1072;
     static constexpr const char* setOptionMessage = "I1PRO3_SetOption_ error occured.";
     static constexpr int setOptionLine = 1096;
+};
+
+// The kind whose SDK hands out devices of the type Device: the simulated
+// instruments send the SDK codes of their own kind.
+template <typename Device> struct EyeOneProKindOf;
+template <> struct EyeOneProKindOf<I1_Device_>
+{
+    using Kind = EyeOnePro2Kind;
+};
+template <> struct EyeOneProKindOf<I1PRO3_Device_>
+{
+    using Kind = EyeOnePro3Kind;
 };
 
 } // namespace YenoCalibration

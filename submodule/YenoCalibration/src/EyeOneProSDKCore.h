@@ -1,7 +1,8 @@
 // What the i1Pro 2 and i1Pro 3 bindings share: binding the library by name,
 // the SDK event callback, the option accessors, and the sequences of SDK
-// calls behind the instrument interface. The two kinds differ in their
-// names, messages and lines (their Kind) and where Kind::isPro2 says so.
+// calls behind the instrument interface. The two kinds differ only in what
+// their Kind (EyeOneProKinds.h) names: the SDK's names, codes and sizes, the
+// errors' messages and lines, and how the measuring sequences go.
 #pragma once
 
 #include <cmath>
@@ -161,9 +162,9 @@ public:
     {
         EyeOneEvent e;
         switch (code) {
-        case 1: e = IEyeOneProSDK::ButtonPressed; break;
-        case 17: e = IEyeOneProSDK::Connected; break;
-        case 18: e = IEyeOneProSDK::Disconnected; break;
+        case Kind::buttonPressedEvent: e = IEyeOneProSDK::ButtonPressed; break;
+        case Kind::deviceAttachedEvent: e = IEyeOneProSDK::Connected; break;
+        case Kind::deviceDetachedEvent: e = IEyeOneProSDK::Disconnected; break;
         default: return;
         }
         SdkCallbackGate delivery(context);
@@ -176,7 +177,7 @@ public:
 
     std::string GetOption(const char* key)
     {
-        char buffer[1024] = {};
+        char buffer[Kind::optionBufferSize] = {};
         std::int32_t size = sizeof buffer;
         const auto device = HeldDevice();
         if ((api_.*Kind::GetOption)(device.get(), key, buffer, &size) != 0) {
@@ -203,7 +204,7 @@ public:
     bool IsDualScanAvailable()
     {
         const SdkCallbackGate::Operation operation;
-        if constexpr (!Kind::isPro2) return false;
+        if constexpr (!Kind::usesDualModes) return false;
         return HasPiece(GetOption("AvailableMeasurementModes"), "DualReflectanceScan");
     }
 
@@ -231,7 +232,7 @@ public:
         }
         Handle handle = devices[0];
         const std::int32_t opened = (api_.*Kind::OpenDevice)(handle);
-        if (opened == 20) return;
+        if (opened == Kind::deviceAlreadyOpen) return;
         if (opened != 0) Throw(Kind::openMessage, "Open", Kind::openLine);
 
         // The holder closes its handle when it goes. An instrument attached
@@ -275,16 +276,14 @@ public:
     {
         const SdkCallbackGate::Operation operation;
         SetOption("OnMeasurementSuccessNoLedIndication", "1");
-        SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4RightScan"
-                                                  : "IndicatorLedWait4Scan");
+        SetOption("IndicatorLedKey", Kind::rightScanWaitLed);
         Raise(IEyeOneProSDK::ReadyForRightScan);
     }
 
     void PrepareLeftScan()
     {
         const SdkCallbackGate::Operation operation;
-        SetOption("IndicatorLedKey", Kind::isPro2 ? "IndicatorLedWait4LeftScan"
-                                                  : "IndicatorLedWait4Scan");
+        SetOption("IndicatorLedKey", Kind::leftScanWaitLed);
         Raise(IEyeOneProSDK::ReadyForLeftScan);
     }
 
@@ -294,16 +293,16 @@ public:
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         WriteColorimetry();
-        SetOption("MeasurementMode", Kind::isPro2 ? "DualReflectanceScan" : "ReflectanceScan");
-        if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "1");
+        SetOption("MeasurementMode", Kind::passMeasurementMode);
+        if constexpr (Kind::checksScanDirection) SetOption("ScanDirectionKey", "1");
         SetOption("RecognitionKey", "RecognitionPosition");
         SetOption("OnMeasurementSuccessNoLedIndication", "1");
         SetOption("PatchesPerLine", std::to_string(patches).c_str());
         Raise(IEyeOneProSDK::RightScanStarted);
         if (CallDevice(Kind::TriggerMeasurement) != 0) return LedFailed();
-        SetOption("ResultIndexKey", Kind::isPro2 ? "M0" : "M2");
+        SetOption("ResultIndexKey", Kind::rightScanResultIndex);
         if (Samples() != patches) return LedFailed();
-        if constexpr (Kind::isPro2) {
+        if constexpr (Kind::checksScanDirection) {
             if (GetOption("LastScanDirectionKey") != "1") return LedFailed();
         }
         LedSucceeded();
@@ -317,12 +316,12 @@ public:
         // First, so that the listeners of event 12 run inside the operation.
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
-        if constexpr (Kind::isPro2) SetOption("ScanDirectionKey", "2");
+        if constexpr (Kind::checksScanDirection) SetOption("ScanDirectionKey", "2");
         Raise(IEyeOneProSDK::LeftScanStarted);
         if (CallDevice(Kind::TriggerMeasurement) != 0) return LedFailed();
         SetOption("ResultIndexKey", "M2");
         if (Samples() != patches) return LedFailed();
-        if constexpr (Kind::isPro2) {
+        if constexpr (Kind::checksScanDirection) {
             if (GetOption("LastScanDirectionKey") != "-1") return LedFailed();
         }
         // The host takes the strip while event 16 is raised. A strip that
@@ -353,7 +352,7 @@ public:
             SetOption("ColorSpaceDescription.Type", "CIELab");
             if ((api_.*Kind::GetTriStimulus)(device.get(), record.lab, i) != 0) return {};
             SetOption("ColorSpaceDescription.Type", "RGB");
-            float rgb[3] = {0, 0, 0};
+            float rgb[Kind::tristimulusValues] = {};
             if ((api_.*Kind::GetTriStimulus)(device.get(), rgb, i) != 0) return {};
             record.rgb = DisplayColourByte(rgb[0]) | DisplayColourByte(rgb[1]) << 8 |
                          DisplayColourByte(rgb[2]) << 16;
@@ -375,7 +374,7 @@ public:
 
     std::vector<Data> DualScanSpot()
     {
-        return Spot("DualScanSpot", Kind::dualScanSpotLine, Kind::isPro2);
+        return Spot("DualScanSpot", Kind::dualScanSpotLine, Kind::usesDualModes);
     }
 
     std::vector<Data> ScanSequential(int count)
@@ -385,7 +384,8 @@ public:
 
     std::vector<Data> DualScanSequential(int count)
     {
-        if constexpr (!Kind::isPro2) {
+        // The i1Pro 3 form runs the plain sequential scan under this name.
+        if constexpr (!Kind::usesDualModes) {
             return Sequential(count, "DualScanSequential", Kind::dualScanSequentialLine);
         }
         SetOption("MeasurementMode", "DualReflectanceScan");
@@ -499,17 +499,25 @@ private:
         SetOption("RecognitionKey", "RecognitionBasic");
         Raise(IEyeOneProSDK::ScanStarted);
         if (CallDevice(Kind::TriggerMeasurement) != 0) Throw(Kind::triggerMessage, method, line);
+        // Event 9 goes out twice, on either side of the choice of result, and
+        // is meant to: that is the sequence that listeners of a sequential
+        // scan are written for (the host-facing manager reads the strip and
+        // drops it each time). Nothing in the system calls Scan itself.
         Raise(IEyeOneProSDK::ScanMeasured);
         SetOption("ResultIndexKey", m2Available_ ? "M2" : "M0");
         Raise(IEyeOneProSDK::ScanMeasured);
         return GetData(count);
     }
 
+    // True when the table holds the vendor library's functions, false for
+    // the simulated instrument's, whose registration Withdraw ends.
     const bool useSdk_;
     // Written by Open on the caller's thread and on the SDK's event thread.
     std::atomic<bool> dualScanAvailable_{false};
     std::atomic<bool> m2Available_{false};
     std::shared_ptr<void> module_;
+    // Guards device_ alone; never held across a call into the SDK, so the
+    // handle that a call uses is a copy taken under it (HeldDevice).
     mutable std::mutex deviceMutex_;
     std::shared_ptr<Device> device_;
     std::atomic<char> hwRevision_{'\0'};
@@ -521,7 +529,10 @@ private:
     // This binding's registration with the SDK; null before it.
     void* context_ = nullptr;
     // The registration that the SDK of this kind holds now, of whichever
-    // binding made it last.
+    // binding made it last. The mutex guards it and is held across the
+    // SDK's registration call, so that a binding that goes never withdraws
+    // a newer one's handler; the simulated instrument waits inside that
+    // call for the handlers running on its other threads.
     static inline std::mutex registrationMutex_;
     static inline void* registeredContext_ = nullptr;
 };

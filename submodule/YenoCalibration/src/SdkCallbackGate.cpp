@@ -22,7 +22,10 @@ struct Entry
 
 struct Registry
 {
+    // Guards the entries and the count; never held while a delivery runs or
+    // a release is carried out.
     std::mutex mutex;
+    // Told whenever a delivery ends, for the withdrawals that wait on it.
     std::condition_variable changed;
     std::map<const void*, Entry> entries;
     // Contexts are numbers counted up from 1, never an address.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "EyeOneProKinds.h"
 #include "SimulatedDevices.h"
 #include "YenoCommonNative/Utility.h"
 #include "win32/Input.h"
@@ -12,9 +13,9 @@
 namespace YenoCalibration {
 namespace {
 
-constexpr std::int32_t ButtonEvent = 1;
-constexpr std::int32_t AttachEvent = 17;
-constexpr std::int32_t DetachEvent = 18;
+// The device events are sent with the codes of the device's own SDK.
+template <typename Device> using SdkOf = typename EyeOneProKindOf<Device>::Kind;
+
 constexpr std::int32_t StatusOpen = 3;
 constexpr std::int32_t StatusClosed = 1;
 constexpr DWORD ButtonPollMilliseconds = 10;
@@ -128,7 +129,7 @@ template <typename Device> void SimulatedDevice<Device>::ButtonThread(std::uint6
     bool wasDown = false;
     while (connectionStatus == StatusOpen && buttonGeneration_ == generation) {
         const bool down = IsDown(VK_DOWN);
-        if (down && !wasDown) CallHandler(ButtonEvent);
+        if (down && !wasDown) CallHandler(SdkOf<Device>::buttonPressedEvent);
         wasDown = down;
         Sleep(ButtonPollMilliseconds);
     }
@@ -146,6 +147,12 @@ std::int32_t SimulatedDevice<Device>::GetOption(const char* key, char* buffer,
     std::string& value = found->second;
     if (value.size() + 1 > static_cast<std::size_t>(*bufferSize)) return 1;
     std::memcpy(buffer, value.c_str(), value.size() + 1);
+    // Each read of the direction turns the stored answer round for the next
+    // one, so that reads give "1", "-1", "1", ...: the i1Pro 2 binding reads
+    // it once after each pass and wants "1" after the first and "-1" after
+    // the second, as a real instrument answers over a strip scanned right,
+    // then left. The turn is on the read, not on the pass, so a further read
+    // (a test's, say) moves the answers on by one.
     if (kind_.isPro2 && found->first == "LastScanDirectionKey") {
         value = value == "-1" ? "1" : "-1";
     }
@@ -173,7 +180,11 @@ template <typename Device> std::int32_t SimulatedDevice<Device>::TriggerMeasurem
     std::lock_guard lock(dataMutex_);
     if (kind_.isPro2 && options["MeasurementMode"] == "DualReflectanceScan") {
         // The first pass of the i1Pro 2 binding measures nothing new; the
-        // second takes the strip.
+        // second takes the strip. fetch_xor gives the value before the flip,
+        // and ^ 1 the value after it, which is what the test is on: the
+        // first trigger of the process sets it and takes nothing, the
+        // second clears it and takes the strip. The toggle is never reset,
+        // so the pairing runs on across passes and devices.
         if ((dualScanToggle.fetch_xor(1) ^ 1) != 0) return 0;
     }
     TakeStrip();
@@ -282,11 +293,11 @@ template <typename Device> void SimulatedDevice<Device>::CallHandler(std::int32_
 template <typename Device> void SimulatedDevice<Device>::ToggleConnection()
 {
     if (connectionStatus == StatusOpen) {
-        CallHandler(DetachEvent);
+        CallHandler(SdkOf<Device>::deviceDetachedEvent);
         CloseDevice();
     } else {
         // The binding opens the instrument while it handles the attach.
-        CallHandler(AttachEvent);
+        CallHandler(SdkOf<Device>::deviceAttachedEvent);
         std::lock_guard lock(lifeMutex_);
         connectionStatus = StatusOpen;
     }

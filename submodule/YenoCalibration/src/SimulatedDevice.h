@@ -112,7 +112,8 @@ private:
     // the binding) cannot join itself; another thread joins it later.
     std::vector<std::shared_ptr<std::thread>> retiredThreads_;
 
-    // The handler, and the calls of it under way on each thread.
+    // The handler, and the calls of it under way on each thread; never held
+    // while the handler runs.
     std::mutex handlerMutex_;
     std::condition_variable handlerIdle_;
     EventHandler eventHandler = nullptr;
