@@ -76,7 +76,8 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
     // below still stops at the cap for one that grows meanwhile.
     const auto size = std::filesystem::file_size(YenoPlatform::NativePath(path), statusError);
     if (!statusError && size > MaxDummyDataFileBytes) {
-        ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
