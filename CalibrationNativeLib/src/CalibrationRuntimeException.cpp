@@ -10,8 +10,13 @@ CalibrationRuntimeException::CalibrationRuntimeException(const char* message, in
 
 CalibrationRuntimeException::~CalibrationRuntimeException() = default;
 
+void CalibrationNativeLib::ThrowCalibrationError(const char* message, CalibrationErrorCode code,
+                                                 const char* file, const char* function, int line)
+{
+    throw CalibrationRuntimeException(message, code, file, function, line);
+}
+
 void CalibrationNativeLib::ThrowInternalError(const char* file, const char* function, int line)
 {
-    throw CalibrationRuntimeException("Internal error.", CalibrationInternalError, file, function,
-                                      line);
+    ThrowCalibrationError("Internal error.", CalibrationInternalError, file, function, line);
 }

@@ -7,11 +7,9 @@
 namespace CalibrationNativeLib {
 namespace {
 
-[[noreturn]] void Throw(CalibrationErrorCode code, const char* kind, const std::wstring& path,
-                        const char* suffix, const char* file, const char* function, int line)
+std::string Message(const char* kind, const std::wstring& path, const char* suffix)
 {
-    const std::string message = TableFileReader::Message(kind, PathString(path).ToAnsi(), suffix);
-    throw CalibrationRuntimeException(message.c_str(), code, file, function, line);
+    return TableFileReader::Message(kind, PathString(path).ToAnsi(), suffix);
 }
 
 } // namespace
@@ -19,13 +17,15 @@ namespace {
 void ThrowTableFileError(const char* kind, const std::wstring& path, const char* suffix,
                          const char* file, const char* function, int line)
 {
-    Throw(CalibrationFileError, kind, path, suffix, file, function, line);
+    ThrowCalibrationError(Message(kind, path, suffix).c_str(), CalibrationFileError, file, function,
+                          line);
 }
 
 void ThrowTableContentError(const char* kind, const std::wstring& path, const char* suffix,
                             const char* file, const char* function, int line)
 {
-    Throw(CalibrationContentError, kind, path, suffix, file, function, line);
+    ThrowCalibrationError(Message(kind, path, suffix).c_str(), CalibrationContentError, file,
+                          function, line);
 }
 
 } // namespace CalibrationNativeLib

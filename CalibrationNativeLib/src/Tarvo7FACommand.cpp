@@ -9,7 +9,7 @@
 #include "YenoCommunication/HexDigit.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
-using YenoCommonNative::YenoRuntimeException;
+using YenoCommonNative::ThrowYenoError;
 
 namespace CalibrationNativeLib {
 namespace {
@@ -25,12 +25,6 @@ constexpr std::uint8_t ClassControl = 0x7D;
 
 constexpr const char* ReadFlashRomName = "CalibrationNativeLib::Tarvo7FACommand::ReadFlashRom";
 constexpr const char* WriteFlashRomName = "CalibrationNativeLib::Tarvo7FACommand::WriteFlashRom";
-
-[[noreturn]] void Throw(const char* message, YenoCommonNative::YENO_ERROR_CODE code,
-                        const char* function, int line)
-{
-    throw YenoRuntimeException(message, code, __FILE__, function, line);
-}
 
 void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
@@ -111,8 +105,8 @@ void Tarvo7FACommand::WriteCID(const std::vector<std::uint8_t>& cid,
     // The header always tells 216 bytes and the block is 236 long; any other
     // CID would write a block the printer reads wrongly.
     if (cid.size() != CidSize - CidHeaderSize) {
-        Throw("Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
-              "CalibrationNativeLib::Tarvo7FACommand::WriteCID", __LINE__);
+        ThrowYenoError("Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, __FILE__,
+                       "CalibrationNativeLib::Tarvo7FACommand::WriteCID", __LINE__);
     }
     auto block = CidHeader(time, cid.size());
     block.insert(block.end(), cid.begin(), cid.end());
@@ -146,8 +140,8 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReceiveMemoryReply(std::uint32_t addr
     const std::string text(reply.begin(), reply.end());
     if (reply.size() != static_cast<std::size_t>(AddressDigits + 2 * dataBytes) ||
         !IsHexText(reply) || !CheckReturnAddress(address, text.c_str())) {
-        Throw("return address is incorrect", YenoCommonNative::YENO_ERROR_DEVICE, ReadFlashRomName,
-              line);
+        ThrowYenoError("return address is incorrect", YenoCommonNative::YENO_ERROR_DEVICE, __FILE__,
+                       ReadFlashRomName, line);
     }
     return YenoCommunication::Printer::AsciiCodeToBinary(reply);
 }
@@ -159,8 +153,8 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadFlashRom(std::uint32_t address, i
     // A size that cannot lie in the flash is refused before anything is sent
     // or set aside for it.
     if (size < 0 || size > FlashSize) {
-        Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, ReadFlashRomName,
-              229);
+        ThrowYenoError("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA,
+                       __FILE__, ReadFlashRomName, 229);
     }
     result.reserve(static_cast<std::size_t>(size));
     for (int remaining = size; remaining > 0;) {
@@ -175,8 +169,8 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadFlashRom(std::uint32_t address, i
         remaining -= chunk;
     }
     if (result.size() != static_cast<std::size_t>(size)) {
-        Throw("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA, ReadFlashRomName,
-              229);
+        ThrowYenoError("Receive data size is incorrect", YenoCommonNative::YENO_ERROR_DATA,
+                       __FILE__, ReadFlashRomName, 229);
     }
     return result;
 }
@@ -197,8 +191,8 @@ void Tarvo7FACommand::WriteCIDFromHID()
     const std::uint8_t computed = 1;
     printer_->SetDummyMemoryReply32(&computed, 1, cidStatusAddress_);
     if (ReadFlashRom(cidStatusAddress_) != 1) {
-        Throw("can not get CID from HID", YenoCommonNative::YENO_ERROR_DEVICE,
-              "CalibrationNativeLib::Tarvo7FACommand::WriteCIDFromHID", 351);
+        ThrowYenoError("can not get CID from HID", YenoCommonNative::YENO_ERROR_DEVICE, __FILE__,
+                       "CalibrationNativeLib::Tarvo7FACommand::WriteCIDFromHID", 351);
     }
     // Both calls do nothing on a real printer, which now holds the block.
     std::vector<std::uint8_t> block(cidSize_);
@@ -229,7 +223,8 @@ void Tarvo7FACommand::WriteFlashRom(std::uint32_t address, const std::uint8_t* d
         at += static_cast<std::uint32_t>(chunk);
     }
     if (!VerifyFlashRom(address, data, size)) {
-        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, WriteFlashRomName, 317);
+        ThrowYenoError("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, __FILE__,
+                       WriteFlashRomName, 317);
     }
 }
 
@@ -246,15 +241,17 @@ void Tarvo7FACommand::WriteFlashRom(std::uint32_t address, std::uint8_t value)
                   static_cast<unsigned>(value));
     printer_->SetDummyReplyData(reinterpret_cast<const std::uint8_t*>(reply), AddressDigits + 2);
     if (ReadFlashRom(address) != value) {
-        Throw("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, WriteFlashRomName, 172);
+        ThrowYenoError("Can not Write data", YenoCommonNative::YENO_ERROR_DATA, __FILE__,
+                       WriteFlashRomName, 172);
     }
 }
 
 void Tarvo7FACommand::HeadCleanning(int level, const std::array<bool, 6>& heads)
 {
     if (level < 1 || level > 3) {
-        Throw("Cleanning Level must be CL1 or CL2 or CL3", YenoCommonNative::YENO_ERROR_DEVICE,
-              "CalibrationNativeLib::Tarvo7FACommand::HeadCleanning", 77);
+        ThrowYenoError("Cleanning Level must be CL1 or CL2 or CL3",
+                       YenoCommonNative::YENO_ERROR_DEVICE, __FILE__,
+                       "CalibrationNativeLib::Tarvo7FACommand::HeadCleanning", 77);
     }
     std::vector<std::uint8_t> data = {0};
     for (bool selected : heads) data.push_back(selected ? static_cast<std::uint8_t>(level) : 0);

@@ -246,4 +246,37 @@ TEST(CalibrationRuntimeException, NeverExtendsItsMessageEvenWithTheWin32Number)
     EXPECT_STREQ(e.what(), "FID");
 }
 
+TEST(CalibrationRuntimeException, EveryThrowOfTheFamilyKeepsThePlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> thrower;
+        int code;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"any code",
+         [] { ThrowCalibrationError("m", CalibrationContentError, "f.cpp", "A::B", 36); },
+         CalibrationContentError, "m"},
+        {"internal", [] { ThrowInternalError("f.cpp", "A::B", 36); }, CalibrationInternalError,
+         "Internal error."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(ERROR_ACCESS_DENIED);
+        try {
+            c.thrower();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const CalibrationRuntimeException& e) {
+            EXPECT_EQ(e.what(), c.what);
+            EXPECT_EQ(static_cast<int>(e.Code()), c.code);
+            EXPECT_EQ(e.File(), "f.cpp");
+            EXPECT_EQ(e.Function(), "A::B");
+            EXPECT_EQ(e.Line(), 36);
+            EXPECT_FALSE(e.SystemMessage().empty());
+        }
+    }
+}
+
 } // namespace

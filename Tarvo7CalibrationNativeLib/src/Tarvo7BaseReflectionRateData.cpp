@@ -31,13 +31,20 @@ RowsFromFile(const std::vector<std::array<double, 7>>& rows, const std::wstring&
 const std::vector<std::array<double, 7>>& RowsGiven(const std::vector<std::array<double, 7>>& rows)
 {
     if (!HoldsEveryBaseRow(rows)) {
-        throw CalibrationRuntimeException(
+        CalibrationNativeLib::ThrowCalibrationError(
             YenoCommonNative::NativeString::UTF8ToSJIS(
                 "Tarvo7BaseReflectionRateDataの基準反射率の数が正しくありません")
                 .c_str(),
             CalibrationContentError, __FILE__, constructorName, 45);
     }
     return rows;
+}
+
+// The refusal of a selector for which the table holds no row.
+std::string NoSuchRow()
+{
+    return YenoCommonNative::NativeString::UTF8ToSJIS(
+        "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません");
 }
 
 } // namespace
@@ -63,21 +70,20 @@ int Tarvo7BaseReflectionRateData::RowIndex(int wave, int dot, int nozzle)
 {
     constexpr const char* function =
         "Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::ReflectionRate";
-    constexpr const char* message =
-        "指定された波形はTarvo7BaseReflectionRateDataの基準反射率には存在しません";
-    auto refuse = [&](int line) {
-        throw CalibrationRuntimeException(
-            YenoCommonNative::NativeString::UTF8ToSJIS(message).c_str(), CalibrationContentError,
-            __FILE__, function, line);
-    };
-    if (wave != 0 && wave != 4)
-        refuse(148);
-    if (wave == 4 && dot == 1)
-        refuse(153);
+    using CalibrationNativeLib::ThrowCalibrationError;
+    if (wave != 0 && wave != 4) {
+        ThrowCalibrationError(NoSuchRow().c_str(), CalibrationContentError, __FILE__, function,
+                              148);
+    }
+    if (wave == 4 && dot == 1) {
+        ThrowCalibrationError(NoSuchRow().c_str(), CalibrationContentError, __FILE__, function,
+                              153);
+    }
     // Nor does the table hold a row for a dot or nozzle outside the model;
     // such a selector would name another row or none.
     if (!Tarvo7ModelDimensions::IsDot(dot) || !Tarvo7ModelDimensions::IsNozzle(nozzle)) {
-        refuse(__LINE__);
+        ThrowCalibrationError(NoSuchRow().c_str(), CalibrationContentError, __FILE__, function,
+                              __LINE__);
     }
     if (wave == 0)
         return 12 * dot + nozzle;

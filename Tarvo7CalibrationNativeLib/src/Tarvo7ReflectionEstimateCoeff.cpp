@@ -21,7 +21,7 @@ Tarvo7ReflectionEstimateCoeff::ArrangeCoeff(const std::vector<Coeff>& coeff)
     constexpr std::size_t nozzles = 12;
     constexpr std::size_t levels = 7;
     if (coeff.size() != nozzles * levels) {
-        throw CalibrationRuntimeException(
+        CalibrationNativeLib::ThrowCalibrationError(
             YenoCommonNative::NativeString::UTF8ToSJIS("反射率予測係数の個数が正しくありません")
                 .c_str(),
             CalibrationContentError, __FILE__, "Tarvo7ReflectionEstimateCoeff::ArrangeCoeff", 136);

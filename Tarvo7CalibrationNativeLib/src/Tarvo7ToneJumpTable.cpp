@@ -14,13 +14,10 @@ constexpr const char* constructorName =
 constexpr const char* limitsSuffix = ")の微分値が正しくありません";
 constexpr const char* startToneSuffix = ")の修正開始階調の指定が正しくありません";
 
+constexpr const char* Kind = "ToneJump";
+
 // Every error of the tone-jump file is code 1, content errors included.
-[[noreturn]] void ThrowFileError(const std::wstring& path, const char* suffix, const char* function,
-                                 int line)
-{
-    CalibrationNativeLib::ThrowTableFileError("ToneJump", path, suffix, __FILE__, function,
-                                              line);
-}
+using CalibrationNativeLib::ThrowTableFileError;
 
 std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last)
 {
@@ -44,24 +41,24 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
 {
     const auto lines = ReadParameter(path);
     if (lines.size() != 16)
-        ThrowFileError(path, ")の個数が正しくありません", constructorName, 36);
+        ThrowTableFileError(Kind, path, ")の個数が正しくありません", __FILE__, constructorName, 36);
 
     std::vector<double> limits;
     if (!CalibrationNativeLib::ParseDoubleList(JoinLines(lines, 0, 3), limits)) {
-        ThrowFileError(path, limitsSuffix, constructorName, 41);
+        ThrowTableFileError(Kind, path, limitsSuffix, __FILE__, constructorName, 41);
     }
     for (std::size_t i = 0; i < differential_.size(); ++i)
         differential_[i] = limits[i];
 
     std::vector<int> tones;
     if (!CalibrationNativeLib::ParseIntList(JoinLines(lines, 4, 15), tones)) {
-        ThrowFileError(path, startToneSuffix, constructorName, 61);
+        ThrowTableFileError(Kind, path, startToneSuffix, __FILE__, constructorName, 61);
     }
     // A start tone above 255 would test and rebuild the curve beyond its
     // 256 tones; such a file is refused like any other bad start tone.
     for (std::size_t i = 0; i < correctionStartTone_.size(); ++i) {
         if (tones[i] > 255) {
-            ThrowFileError(path, startToneSuffix, constructorName, __LINE__);
+            ThrowTableFileError(Kind, path, startToneSuffix, __FILE__, constructorName, __LINE__);
         }
         correctionStartTone_[i] = tones[i];
     }
@@ -78,12 +75,13 @@ std::vector<std::string> Tarvo7ToneJumpTable::ReadParameter(const std::wstring& 
             return true;
         });
     if (result == YenoCommonNative::TableFileReader::Result::CannotRead) {
-        ThrowFileError(path, ")のオープンに失敗しました", function, 104);
+        ThrowTableFileError(Kind, path, ")のオープンに失敗しました", __FILE__, function, 104);
     }
     // A line of commas and blanks holds no value: it is refused as a bad
     // value of the part of the file it stands in, limits or start tones.
     if (result == YenoCommonNative::TableFileReader::Result::SeparatorsOnly) {
-        ThrowFileError(path, lines.size() < 4 ? limitsSuffix : startToneSuffix, function, __LINE__);
+        ThrowTableFileError(Kind, path, lines.size() < 4 ? limitsSuffix : startToneSuffix, __FILE__,
+                            function, __LINE__);
     }
     return lines;
 }

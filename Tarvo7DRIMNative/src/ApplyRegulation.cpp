@@ -20,7 +20,7 @@ Tarvo7DRIMManagerNative::ApplyRegulation(const std::vector<std::uint8_t>& cid,
     // Both come from this file's callers at 216 bytes; anything shorter
     // would be read past its end.
     if (cid.size() != CidLength || cidFromHID.size() != CidLength) {
-        throw YenoCommonNative::YenoRuntimeException(
+        YenoCommonNative::ThrowYenoError(
             "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
             "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative",
             "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation", __LINE__);

@@ -20,12 +20,11 @@ constexpr const char* ReadFunction =
 constexpr std::size_t HeaderSize = 18;
 constexpr std::size_t EntrySize = 10;
 
-[[noreturn]] void ThrowFormat(int line)
-{
-    throw YenoCommonNative::YenoRuntimeException("reguration resource file format is incorrect",
-                                                 YenoCommonNative::YENO_ERROR_RESOURCE, Source,
-                                                 ReadFunction, line);
-}
+constexpr const char* BadFormat = "reguration resource file format is incorrect";
+
+using YenoCommonNative::ThrowWin32Error;
+using YenoCommonNative::ThrowYenoError;
+using YenoCommonNative::YENO_ERROR_RESOURCE;
 
 std::uint16_t Read16(const std::uint8_t* at)
 {
@@ -36,14 +35,6 @@ std::uint32_t Read32(const std::uint8_t* at)
 {
     return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
            (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-// Memory for the file or its tables could not be had: the caller learns it
-// from the system's own text, not from an exception it does not know.
-[[noreturn]] void ThrowOutOfMemory(const char* function, int line)
-{
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    YenoCommonNative::ThrowWin32Error("", Source, function, line);
 }
 
 // What a record shows before the reader fills it.
@@ -76,10 +67,10 @@ Records ReadRecords(const std::uint8_t* data, std::size_t length, std::size_t co
             for (int b = 5; b >= 0; --b)
                 key = (key << 8) | entry[b];
             if (!keys.insert(key).second)
-                ThrowFormat(189);
+                ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, 189);
             offsets[i] = Read32(entry + 6);
             if (std::uint64_t{offsets[i]} + TableSize > length)
-                ThrowFormat(__LINE__);
+                ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, __LINE__);
         }
     }
     if (count == 0)
@@ -144,7 +135,11 @@ std::vector<std::uint8_t> RegurationResource::ReadFile(const std::wstring& path)
     try {
         bytes.resize(file.Size());
     } catch (const std::bad_alloc&) {
-        ThrowOutOfMemory("Tarvo7DRIMNative::RegurationResource::ReadFile", __LINE__);
+        // Memory for the file or its tables could not be had: the caller
+        // learns it from the system's own text, not from an exception it does
+        // not know.
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        ThrowWin32Error("", Source, "Tarvo7DRIMNative::RegurationResource::ReadFile", __LINE__);
     }
     const std::uint32_t read = file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     // A file that shrank since its size was taken yields only what is there.
@@ -155,11 +150,11 @@ std::vector<std::uint8_t> RegurationResource::ReadFile(const std::wstring& path)
 void RegurationResource::ReadColorIdRegurationResource(const std::uint8_t* data, std::size_t length)
 {
     if (length < HeaderSize)
-        ThrowFormat(__LINE__);
+        ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, __LINE__);
     if (std::memcmp(data, "CIRG", 4) != 0)
-        ThrowFormat(143);
+        ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, 143);
     if (Read16(data + 4) != 1)
-        ThrowFormat(151);
+        ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, 151);
 
     YenoCommonNative::DateTime date(Read16(data + 6), data[8], data[9], data[10], data[11],
                                     data[12]);
@@ -167,14 +162,15 @@ void RegurationResource::ReadColorIdRegurationResource(const std::uint8_t* data,
 
     const std::size_t count = Read16(data + 14);
     if (count != Read16(data + 16))
-        ThrowFormat(173);
+        ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, 173);
     if (HeaderSize + EntrySize * count > length)
-        ThrowFormat(__LINE__);
+        ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, __LINE__);
 
     try {
         info_ = ReadRecords(data, length, count);
     } catch (const std::bad_alloc&) {
-        ThrowOutOfMemory(ReadFunction, __LINE__);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        ThrowWin32Error("", Source, ReadFunction, __LINE__);
     }
 }
 
@@ -182,15 +178,13 @@ std::uint8_t RegurationResource::RegurationValue(int key3, int key2, int key4, i
                                                  int row) const
 {
     if (col < 0 || col > 255 || row < 0 || row > 255) {
-        throw YenoCommonNative::YenoRuntimeException(
-            "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, Source,
-            "Tarvo7DRIMNative::RegurationResource::RegurationValue", __LINE__);
+        ThrowYenoError("Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, Source,
+                       "Tarvo7DRIMNative::RegurationResource::RegurationValue", __LINE__);
     }
     const int index = FindInfo(key3, key2, key4);
     if (index < 0) {
-        throw YenoCommonNative::YenoRuntimeException(
-            "can not find reguration table", YenoCommonNative::YENO_ERROR_RESOURCE, Source,
-            "Tarvo7DRIMNative::RegurationResource::RegurationValue", 66);
+        ThrowYenoError("can not find reguration table", YENO_ERROR_RESOURCE, Source,
+                       "Tarvo7DRIMNative::RegurationResource::RegurationValue", 66);
     }
     return info_[static_cast<std::size_t>(index)]
         .table[static_cast<std::size_t>(row) * 256 + static_cast<std::size_t>(col)];

@@ -54,9 +54,9 @@ Tarvo7ChartInfo::ArrangeChartInfo(const std::vector<PatchInfo>& patches,
     std::vector<PatchInfo> chart;
     chart.reserve(arrange.size());
     if (duty.size() != arrange.size()) {
-        throw YenoCommonNative::YenoRuntimeException("Internal Error(ArrangeChartInfo)",
-                                                     YenoCommonNative::YENO_ERROR_RESOURCE,
-                                                     __FILE__, ArrangeChartInfoName, 125);
+        YenoCommonNative::ThrowYenoError("Internal Error(ArrangeChartInfo)",
+                                         YenoCommonNative::YENO_ERROR_RESOURCE, __FILE__,
+                                         ArrangeChartInfoName, 125);
     }
     const PatchInfo paper = PaperEntry();
     for (std::size_t i = 0; i < arrange.size(); ++i) {
@@ -67,9 +67,9 @@ Tarvo7ChartInfo::ArrangeChartInfo(const std::vector<PatchInfo>& patches,
         // A number past the patch list names no patch; a table that holds
         // one is refused rather than read outside the list.
         if (static_cast<std::size_t>(arrange[i]) > patches.size()) {
-            throw YenoCommonNative::YenoRuntimeException("Internal Error(ArrangeChartInfo)",
-                                                         YenoCommonNative::YENO_ERROR_RESOURCE,
-                                                         __FILE__, ArrangeChartInfoName, __LINE__);
+            YenoCommonNative::ThrowYenoError("Internal Error(ArrangeChartInfo)",
+                                             YenoCommonNative::YENO_ERROR_RESOURCE, __FILE__,
+                                             ArrangeChartInfoName, __LINE__);
         }
         PatchInfo patch = patches[static_cast<std::size_t>(arrange[i] - 1)];
         patch.duty = duty[i];

@@ -17,9 +17,9 @@ constexpr std::size_t kPatchesPerStrip = 24;
 int CheckedPage(int page, const char* function)
 {
     if (page < 0 || page >= kPages) {
-        throw YenoCommonNative::YenoRuntimeException("Internal Error(CheckScanData)",
-                                                     YenoCommonNative::YENO_ERROR_RESOURCE,
-                                                     __FILE__, function, __LINE__);
+        YenoCommonNative::ThrowYenoError("Internal Error(CheckScanData)",
+                                         YenoCommonNative::YENO_ERROR_RESOURCE, __FILE__, function,
+                                         __LINE__);
     }
     return page;
 }

@@ -23,11 +23,7 @@ namespace {
 constexpr const char* Source = "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative";
 constexpr std::size_t ChartFileCount = 14;
 
-[[noreturn]] void Throw(const char* message, YenoCommonNative::YENO_ERROR_CODE code,
-                        const char* function, int line)
-{
-    throw YenoCommonNative::YenoRuntimeException(message, code, Source, function, line);
-}
+using YenoCommonNative::ThrowYenoError;
 
 // The manager's pauses, and the intervals at which it polls the printer
 // until it reports ready, in milliseconds.
@@ -53,8 +49,8 @@ Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative(YenoCommunication::USBManager* 
     : wrapMode_(false), usbManager_(usbManager), eyeOneManager_(eyeOneManager)
 {
     if (!PathFileExistsW(L"./log") && !CreateDirectoryW(L"./log", nullptr)) {
-        Throw("Can not Create Log Folder", YenoCommonNative::YENO_ERROR_OPERATION,
-              "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative", 70);
+        ThrowYenoError("Can not Create Log Folder", YenoCommonNative::YENO_ERROR_OPERATION, Source,
+                       "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::Tarvo7DRIMManagerNative", 70);
     }
 }
 
@@ -76,8 +72,8 @@ void Tarvo7DRIMManagerNative::PrintNozzleCheckPattern()
 {
     const auto printer = AcquirePrinter();
     if (!CheckMedia(printer)) {
-        Throw("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION,
-              "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::PrintNozzleCheckPattern", 109);
+        ThrowYenoError("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION, Source,
+                       "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::PrintNozzleCheckPattern", 109);
     }
     {
         // The leave sequence goes out on every way out of this block.
@@ -109,7 +105,8 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
         chart == 0 ? L"./resource/prnFile/011_RNX1" : L"./resource/prnFile/012_RNX5";
     std::vector<std::wstring> files = YenoCommonNative::Directory::GetFiles(folder, L"*.prn");
     if (files.empty() || files.size() != ChartFileCount) {
-        Throw("can not find prn file", YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, 154);
+        ThrowYenoError("can not find prn file", YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Source,
+                       Function, 154);
     }
     std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
         // Ordinal order of UTF-16 code units, as the file names sort on
@@ -119,7 +116,8 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
     });
 
     if (!CheckMedia(printer)) {
-        Throw("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION, Function, 164);
+        ThrowYenoError("Media is not inserted.", YenoCommonNative::YENO_ERROR_OPERATION, Source,
+                       Function, 164);
     }
     for (const std::wstring& path : files) {
         YenoCommonNative::NativeFile file(FILE_ATTRIBUTE_NORMAL);
@@ -129,7 +127,8 @@ void Tarvo7DRIMManagerNative::PrintCalibrationChart(int chart)
             // A print file goes out whole or not at all.
             const std::string message = "can not send prn file of 4 GiB or more: " +
                                         YenoCommonNative::NativeString::WSTRINGToSJIS(path);
-            Throw(message.c_str(), YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Function, __LINE__);
+            ThrowYenoError(message.c_str(), YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, Source,
+                           Function, __LINE__);
         }
         // The channel writes in pieces of at most 1 MiB and closes itself
         // on a failed write.

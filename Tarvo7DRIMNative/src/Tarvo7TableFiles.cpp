@@ -32,9 +32,8 @@ Tarvo7ArrangeTable::Tarvo7ArrangeTable(const std::wstring& path)
 {
     static constexpr const char* Function = "Tarvo7DRIMNative::Tarvo7ArrangeTable::Tarvo7ArrangeTable";
     if (arrangeTable_.size() != FilePositions) {
-        throw YenoCommonNative::YenoRuntimeException(
-            Message("ArrangeTable", path,
-                    ")に含まれているパラメータの個数が正しくありません")
+        YenoCommonNative::ThrowYenoError(
+            Message("ArrangeTable", path, ")に含まれているパラメータの個数が正しくありません")
                 .c_str(),
             YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, __FILE__, Function, 51);
     }
@@ -42,7 +41,7 @@ Tarvo7ArrangeTable::Tarvo7ArrangeTable(const std::wstring& path)
     // (and the shift itself would overflow near the int limit).
     for (const int value : arrangeTable_) {
         if (value > HighestPrintedKind) {
-            throw YenoCommonNative::YenoRuntimeException(
+            YenoCommonNative::ThrowYenoError(
                 Message("ArrangeTable", path, ")の内容が正しくありません").c_str(),
                 YenoCommonNative::YENO_ERROR_ARRANGE_TABLE, __FILE__, Function, __LINE__);
         }
@@ -55,9 +54,8 @@ Tarvo7ChartDutyTable::Tarvo7ChartDutyTable(const std::wstring& path)
 {
     if (patchDuty_.size() != FilePositions) {
         // The stray "(" after the kind word is part of the system's text.
-        throw YenoCommonNative::YenoRuntimeException(
-            Message("PatchDutyTable(", path,
-                    ")に含まれているパラメータの個数が正しくありません")
+        YenoCommonNative::ThrowYenoError(
+            Message("PatchDutyTable(", path, ")に含まれているパラメータの個数が正しくありません")
                 .c_str(),
             YenoCommonNative::YENO_ERROR_DUTY_TABLE, __FILE__,
             "Tarvo7DRIMNative::Tarvo7ChartDutyTable::Tarvo7ChartDutyTable", 51);

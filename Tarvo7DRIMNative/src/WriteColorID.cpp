@@ -33,11 +33,8 @@ constexpr std::size_t PaperRows = 24;
 constexpr std::size_t CidHeaderSize = 20;
 constexpr std::size_t CidLength = Tarvo7ModelDimensions::MeasuredRowCount;
 
-[[noreturn]] void ThrowInternal(const char* function, int line)
-{
-    throw YenoCommonNative::YenoRuntimeException(
-        "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, Source, function, line);
-}
+using YenoCommonNative::ThrowYenoError;
+using YenoCommonNative::YENO_ERROR_DEVICE;
 
 // The chart entries that carry a measured patch: the chart without the
 // paper strips at the start of pages 1 and 3.
@@ -54,7 +51,8 @@ void Tarvo7DRIMManagerNative::WriteColorID(const LabPages& lab, const SpectrumPa
     // be read past their ends. They are refused before the printer is touched.
     for (std::size_t page = 0; page < PageCount; ++page) {
         if (spectrum[page].size() != PageRows[page] || lab[page].size() != PageRows[page]) {
-            ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID", __LINE__);
+            ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, Source,
+                           "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID", __LINE__);
         }
     }
     const YenoCommonNative::DateTime time(YenoCommonNative::DateTime::DateTimeKind::Utc);
@@ -77,7 +75,8 @@ Tarvo7DRIMManagerNative::MergeSpectrum(const std::vector<Spectrum>& first,
                                        const std::vector<Spectrum>& second)
 {
     if (second.size() < PaperRows) {
-        ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::MergeSpectrum", __LINE__);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, Source,
+                       "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::MergeSpectrum", __LINE__);
     }
     SheetSpectra sheet;
     sheet.reserve(first.size() + second.size());
@@ -119,8 +118,9 @@ MeasuredPatchList MeasuredPatches()
     std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
     for (const auto& [begin, end] : MeasuredRanges) {
         if (chart.size() < end) {
-            ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::CalculateAndWriteColorID",
-                          __LINE__);
+            ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, Source,
+                           "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::CalculateAndWriteColorID",
+                           __LINE__);
         }
         measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
                         chart.begin() + static_cast<std::ptrdiff_t>(end));
@@ -149,7 +149,8 @@ std::vector<std::uint8_t> ReadCIDFromHID(std::shared_ptr<YenoCommunication::FACo
 {
     const std::vector<std::uint8_t> block = command->ReadCID();
     if (block.size() < CidHeaderSize + CidLength) {
-        ThrowInternal("Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ReadCIDFromHID", __LINE__);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, Source,
+                       "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ReadCIDFromHID", __LINE__);
     }
     return std::vector<std::uint8_t>(block.begin() + CidHeaderSize,
                                      block.begin() + CidHeaderSize + CidLength);

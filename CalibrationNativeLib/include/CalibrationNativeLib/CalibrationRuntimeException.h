@@ -29,8 +29,15 @@ public:
 
 namespace CalibrationNativeLib {
 
-// Throws "Internal error." with CalibrationInternalError; file, function and
-// line are those of the caller's throw site.
+// Every CalibrationRuntimeException is thrown through ThrowCalibrationError or
+// a throw built on it (the one below, those of TableFileError.h); file,
+// function and line are those of the caller's throw site, and the line
+// follows the rule written beside YenoCommonNative::ThrowYenoError: a line
+// that the published error table gives is passed as that fixed number, every
+// other throw passes __LINE__.
+[[noreturn]] void ThrowCalibrationError(const char* message, CalibrationErrorCode code,
+                                        const char* file, const char* function, int line);
+// Throws "Internal error." with CalibrationInternalError.
 [[noreturn]] void ThrowInternalError(const char* file, const char* function, int line);
 
 } // namespace CalibrationNativeLib

@@ -51,17 +51,11 @@ bool ParseField(std::string_view field, float& value)
     return error == std::errc() && rest == end && std::isfinite(value);
 }
 
-[[noreturn]] void Throw(const char* message, const DummyDataSource& source, int line)
-{
-    throw YenoCommonNative::YenoRuntimeException(message, YenoCommonNative::YENO_ERROR_WIN32,
-                                                 __FILE__, source.function, line);
-}
+using YenoCommonNative::ThrowWin32Error;
 
-[[noreturn]] void ThrowBadData(const DummyDataSource& source, int line, DWORD error)
-{
-    SetLastError(error);
-    Throw("Can not read dummy data", source, line);
-}
+// A file that cannot be read, or a line or name the reader refuses; the
+// last error tells which.
+constexpr const char* BadData = "Can not read dummy data";
 
 // The lines of the file, without their line breaks (a CR before the LF
 // belongs to the break, as in a text-mode read).
@@ -75,18 +69,21 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
     std::error_code statusError;
     const auto status = std::filesystem::status(YenoPlatform::NativePath(path), statusError);
     if (!statusError && status.type() != std::filesystem::file_type::regular) {
-        ThrowBadData(source, line, ERROR_INVALID_FUNCTION);
+        SetLastError(ERROR_INVALID_FUNCTION);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
     // A file already over the cap is refused without reading it; the read
     // below still stops at the cap for one that grows meanwhile.
     const auto size = std::filesystem::file_size(YenoPlatform::NativePath(path), statusError);
     if (!statusError && size > MaxDummyDataFileBytes) {
-        ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Throw("Can not read dummy data", source, line);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     const YenoCommonNative::SharedHandle handle = YenoCommonNative::MakeSharedHandle(file);
 
     std::string text;
@@ -104,9 +101,12 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
         }
     } catch (const YenoCommonNative::Exception&) {
         // The last error still tells why the read failed.
-        Throw("Can not read dummy data", source, line);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
-    if (tooLarge) ThrowBadData(source, line, ERROR_INSUFFICIENT_BUFFER);
+    if (tooLarge) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
+    }
 
     std::vector<std::string> lines;
     std::size_t begin = 0;
@@ -133,7 +133,8 @@ void ReadRecords(const std::wstring& path, const DummyDataSource& source, int li
         if (Trim(text).empty()) continue;
         values.clear();
         if (!ParseDummyDataLine(text, values) || values.size() != N) {
-            ThrowBadData(source, line, ERROR_INVALID_DATA);
+            SetLastError(ERROR_INVALID_DATA);
+            ThrowWin32Error(BadData, __FILE__, source.function, line);
         }
         std::array<float, N> record;
         std::copy(values.begin(), values.end(), record.begin());
@@ -146,7 +147,8 @@ std::wstring FileName(const YenoCommonNative::IniFile& ini, const wchar_t* key, 
 {
     std::wstring name;
     if (!FormatDummyDataName(ini.Read<std::wstring>(L"offline", key), index, name)) {
-        ThrowBadData(source, line, ERROR_INVALID_NAME);
+        SetLastError(ERROR_INVALID_NAME);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
     return name;
 }
@@ -217,7 +219,7 @@ void ReadDummyData(const std::wstring& settings, const DummyDataSource& source,
     }
     if (labQueue.size() != spectrumQueue.size()) {
         SetLastError(ERROR_INVALID_DATA);
-        Throw("dummy data num is different", source, source.countLine);
+        ThrowWin32Error("dummy data num is different", __FILE__, source.function, source.countLine);
     }
 }
 

@@ -105,7 +105,11 @@ public:
     void GetEyeOneProAPI()
     {
         HMODULE module = LoadLibraryW(Kind::libraryPath);
-        if (module == nullptr) Throw(Kind::libraryMessage, "GetEyeOneProAPI", Kind::libraryLine);
+        if (module == nullptr) {
+            YenoCommonNative::ThrowYenoError(
+                Kind::libraryMessage, YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                FunctionName("GetEyeOneProAPI").c_str(), Kind::libraryLine);
+        }
         module_ = std::shared_ptr<void>(module, [this](void* loaded) {
             if (api_.*Kind::SetGlobalOption != nullptr) {
                 (api_.*Kind::SetGlobalOption)("Reset", "All");
@@ -118,7 +122,9 @@ public:
                 GetProcAddress(module, name));
             if (entry == nullptr) {
                 const std::string message = std::string("can not find ") + name + " Function.";
-                Throw(message.c_str(), "GetEyeOneProAPI", line);
+                YenoCommonNative::ThrowYenoError(
+                    message.c_str(), YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                    FunctionName("GetEyeOneProAPI").c_str(), line);
             }
             line += 10;
         });
@@ -181,7 +187,9 @@ public:
         std::int32_t size = sizeof buffer;
         const auto device = HeldDevice();
         if ((api_.*Kind::GetOption)(device.get(), key, buffer, &size) != 0) {
-            Throw(Kind::getOptionMessage, "GetOption", Kind::getOptionLine);
+            YenoCommonNative::ThrowYenoError(
+                Kind::getOptionMessage, YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                FunctionName("GetOption").c_str(), Kind::getOptionLine);
         }
         // The SDK may fill the whole buffer without a terminator.
         return std::string(buffer, strnlen(buffer, sizeof buffer));
@@ -191,7 +199,9 @@ public:
     {
         const auto device = HeldDevice();
         if ((api_.*Kind::SetOption)(device.get(), key, value) != 0) {
-            Throw(Kind::setOptionMessage, "SetOption", Kind::setOptionLine);
+            YenoCommonNative::ThrowYenoError(
+                Kind::setOptionMessage, YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                FunctionName("SetOption").c_str(), Kind::setOptionLine);
         }
     }
 
@@ -223,17 +233,29 @@ public:
         Handle* devices = nullptr;
         std::int32_t count = 0;
         if ((api_.*Kind::GetDevices)(&devices, &count) != 0) {
-            Throw(Kind::notConnectedMessage, "Open", Kind::notConnectedLine);
+            YenoCommonNative::ThrowYenoError(Kind::notConnectedMessage,
+                                             YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                                             FunctionName("Open").c_str(), Kind::notConnectedLine);
         }
-        if (count != 1) Throw(Kind::multipleMessage, "Open", Kind::multipleLine);
+        if (count != 1) {
+            YenoCommonNative::ThrowYenoError(Kind::multipleMessage,
+                                             YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                                             FunctionName("Open").c_str(), Kind::multipleLine);
+        }
         // A list the SDK did not fill is no instrument to open.
         if (devices == nullptr || devices[0] == nullptr) {
-            Throw(Kind::notConnectedMessage, "Open", Kind::notConnectedLine);
+            YenoCommonNative::ThrowYenoError(Kind::notConnectedMessage,
+                                             YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                                             FunctionName("Open").c_str(), Kind::notConnectedLine);
         }
         Handle handle = devices[0];
         const std::int32_t opened = (api_.*Kind::OpenDevice)(handle);
         if (opened == Kind::deviceAlreadyOpen) return;
-        if (opened != 0) Throw(Kind::openMessage, "Open", Kind::openLine);
+        if (opened != 0) {
+            YenoCommonNative::ThrowYenoError(Kind::openMessage, YenoCommonNative::YENO_ERROR_DEVICE,
+                                             Kind::sourceFile, FunctionName("Open").c_str(),
+                                             Kind::openLine);
+        }
 
         // The holder closes its handle when it goes. An instrument attached
         // again comes back with the handle already held: that holder stays,
@@ -263,11 +285,15 @@ public:
         SetOption("MeasurementMode", dual ? "DualReflectanceSpot" : "ReflectanceSpot");
         Raise(IEyeOneProSDK::CalibrationStarted);
         if (CallDevice(Kind::Calibrate) != 0) {
-            Throw(Kind::calibrateMessage, "Calibrate", Kind::calibrateSpotLine);
+            YenoCommonNative::ThrowYenoError(
+                Kind::calibrateMessage, YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                FunctionName("Calibrate").c_str(), Kind::calibrateSpotLine);
         }
         SetOption("MeasurementMode", dual ? "DualReflectanceScan" : "ReflectanceScan");
         if (CallDevice(Kind::Calibrate) != 0) {
-            Throw(Kind::calibrateMessage, "Calibrate", Kind::calibrateScanLine);
+            YenoCommonNative::ThrowYenoError(
+                Kind::calibrateMessage, YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                FunctionName("Calibrate").c_str(), Kind::calibrateScanLine);
         }
         Raise(IEyeOneProSDK::Calibrated);
     }
@@ -424,11 +450,11 @@ protected:
     }
 
 private:
-    [[noreturn]] static void Throw(const char* message, const char* method, int line)
+    // The qualified name that the binding's errors give for one of its
+    // methods; every error of the binding is code 3 from Kind::sourceFile.
+    static std::string FunctionName(const char* method)
     {
-        const std::string function = std::string(Kind::implName) + method;
-        throw YenoCommonNative::YenoRuntimeException(message, YenoCommonNative::YENO_ERROR_DEVICE,
-                                                     Kind::sourceFile, function.c_str(), line);
+        return std::string(Kind::implName) + method;
     }
 
     // The held device, kept alive for the call it is fetched for even when
@@ -487,7 +513,11 @@ private:
     {
         SetOption("MeasurementMode", dualMode ? "DualReflectanceSpot" : "ReflectanceSpot");
         Raise(IEyeOneProSDK::SpotMeasureStarted);
-        if (CallDevice(Kind::TriggerMeasurement) != 0) Throw(Kind::triggerMessage, method, line);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) {
+            YenoCommonNative::ThrowYenoError(Kind::triggerMessage,
+                                             YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                                             FunctionName(method).c_str(), line);
+        }
         Raise(IEyeOneProSDK::SpotMeasured);
         SetOption("ResultIndexKey", dualMode || m2Available_ ? "M2" : "M0");
         return GetData(1);
@@ -498,7 +528,11 @@ private:
         SetOption("MeasurementMode", "ReflectanceScan");
         SetOption("RecognitionKey", "RecognitionBasic");
         Raise(IEyeOneProSDK::ScanStarted);
-        if (CallDevice(Kind::TriggerMeasurement) != 0) Throw(Kind::triggerMessage, method, line);
+        if (CallDevice(Kind::TriggerMeasurement) != 0) {
+            YenoCommonNative::ThrowYenoError(Kind::triggerMessage,
+                                             YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
+                                             FunctionName(method).c_str(), line);
+        }
         // Event 9 goes out twice, on either side of the choice of result, and
         // is meant to: that is the sequence that listeners of a sequential
         // scan are written for (the host-facing manager reads the strip and

@@ -8,14 +8,10 @@
 namespace YenoCalibration {
 namespace {
 
-[[noreturn]] void Throw(const IntTableFile& file, const std::wstring& path, const char* suffix,
-                        int line)
+std::string Message(const IntTableFile& file, const std::wstring& path, const char* suffix)
 {
-    using YenoCommonNative::TableFileReader;
-    const std::string message = TableFileReader::Message(
+    return YenoCommonNative::TableFileReader::Message(
         file.kind, YenoCommonNative::NativeString::WSTRINGToSJIS(path), suffix);
-    throw YenoCommonNative::YenoRuntimeException(message.c_str(), file.code, __FILE__,
-                                                 file.function, line);
 }
 
 } // namespace
@@ -30,15 +26,22 @@ std::vector<int> ReadIntTableFile(const std::wstring& path, const IntTableFile& 
     values.reserve(file.reserve);
     const auto result = TableFileReader::Read(path, [&](const std::string& line) {
         std::vector<int> lineValues;
-        if (!ParseHexIntList(line, lineValues)) Throw(file, path, BadLine, file.contentLine);
+        if (!ParseHexIntList(line, lineValues)) {
+            YenoCommonNative::ThrowYenoError(Message(file, path, BadLine).c_str(), file.code,
+                                             __FILE__, file.function, file.contentLine);
+        }
         values.insert(values.end(), lineValues.begin(), lineValues.end());
         return true;
     });
     // A file that opens but cannot be read to its end (a folder, an I/O
     // error) is reported like one that does not open.
-    if (result == TableFileReader::Result::CannotRead) Throw(file, path, CannotOpen, file.openLine);
+    if (result == TableFileReader::Result::CannotRead) {
+        YenoCommonNative::ThrowYenoError(Message(file, path, CannotOpen).c_str(), file.code,
+                                         __FILE__, file.function, file.openLine);
+    }
     if (result == TableFileReader::Result::SeparatorsOnly) {
-        Throw(file, path, BadLine, file.contentLine);
+        YenoCommonNative::ThrowYenoError(Message(file, path, BadLine).c_str(), file.code, __FILE__,
+                                         file.function, file.contentLine);
     }
     return values;
 }

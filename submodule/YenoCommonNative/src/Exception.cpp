@@ -48,15 +48,21 @@ YenoRuntimeException::YenoRuntimeException(const char* message, YENO_ERROR_CODE 
 
 YenoRuntimeException::~YenoRuntimeException() = default;
 
+void ThrowYenoError(const char* message, YENO_ERROR_CODE code, const char* file,
+                    const char* function, int line)
+{
+    throw YenoRuntimeException(message, code, file, function, line);
+}
+
 void ThrowWin32Error(const char* message, const char* file, const char* function, int line)
 {
-    throw YenoRuntimeException(message, YENO_ERROR_WIN32, file, function, line);
+    ThrowYenoError(message, YENO_ERROR_WIN32, file, function, line);
 }
 
 void ThrowComError(HRESULT result, const char* file, const char* function, int line)
 {
     const SystemErrorText text(static_cast<DWORD>(result));
-    throw YenoRuntimeException(text.Text(), YENO_ERROR_COM, file, function, line);
+    ThrowYenoError(text.Text(), YENO_ERROR_COM, file, function, line);
 }
 
 } // namespace YenoCommonNative

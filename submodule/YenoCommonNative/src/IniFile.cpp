@@ -147,8 +147,8 @@ template <> int IniFile::Read<int>(const std::wstring& section, const std::wstri
     int number = 0;
     stream >> number;
     if (stream.fail() || !stream.eof()) {
-        throw YenoRuntimeException("IniFile Read Error", YENO_ERROR_FORMAT, __FILE__,
-                                   "YenoCommonNative::IniFile::Read", __LINE__);
+        ThrowYenoError("IniFile Read Error", YENO_ERROR_FORMAT, __FILE__,
+                       "YenoCommonNative::IniFile::Read", __LINE__);
     }
     return number;
 }

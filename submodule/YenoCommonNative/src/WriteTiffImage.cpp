@@ -50,7 +50,7 @@ WriteTIFFImage::WriteTIFFImage(int width, int height, int bitsPerSample, const s
       lastByteMask_(LastByteMask(width, bitsPerSample)), bytesWritten_(0)
 {
     if (bitsPerSample != 1 && bitsPerSample != 8 && bitsPerSample != 16) {
-        throw YenoRuntimeException(
+        ThrowYenoError(
             NativeString::UTF8ToSJIS("指定されたビット数でTIFFファイルを生成できません").c_str(),
             YENO_ERROR_FILE, Source, Constructor, 56);
     }
@@ -61,13 +61,13 @@ WriteTIFFImage::WriteTIFFImage(int width, int height, int bitsPerSample, const s
     const std::int64_t lastOffset = HeaderBytes + imageBytes_ + pad + YResolutionOffsetAfterPixels;
     if (width < 0 || height < 0 || rowBytes_ > std::numeric_limits<std::int32_t>::max() ||
         lastOffset > std::numeric_limits<std::uint32_t>::max()) {
-        throw YenoRuntimeException(
+        ThrowYenoError(
             NativeString::UTF8ToSJIS("指定されたサイズのTIFFファイルを生成できません").c_str(),
             YENO_ERROR_FILE, Source, Constructor, __LINE__);
     }
     stream_.open(YenoPlatform::NativePath(path), std::ios::binary | std::ios::trunc);
     if (!stream_.is_open()) {
-        throw YenoRuntimeException(
+        ThrowYenoError(
             NativeString::UTF8ToSJIS("OUT で指定されたパスにTIFFファイルを生成出来ません").c_str(),
             YENO_ERROR_FILE, Source, Constructor, 64);
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "TestSupport/PlatformScopes.h"
 #include "YenoCommonNative/NativeString.h"
 #include "YenoCommonNative/SystemErrorText.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
+#include "win32/Com.h"
 #include "win32/Error.h"
 
 using YenoCommonNative::Exception;
@@ -103,6 +105,45 @@ TEST(YenoRuntimeException, JapaneseMessageReachesWhatInCp932)
                                       0x83, 0x93, 0x82, 0xc9, 0x8e, 0xb8, 0x94, 0x73, 0x82,
                                       0xb5, 0x82, 0xdc, 0x82, 0xb5, 0x82, 0xbd};
     EXPECT_EQ(std::string(e.what()), std::string(std::begin(expected), std::end(expected)));
+}
+
+TEST(ThrowYenoError, EveryThrowOfTheFamilyKeepsThePlaceAndTheCallersLastError)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> thrower;
+        YenoCommonNative::YENO_ERROR_CODE code;
+        std::string what;
+    };
+    const std::string place = std::string(SystemText(ERROR_FILE_NOT_FOUND)) + " A::B(314)";
+    const Case cases[] = {
+        {"any code",
+         [] {
+             YenoCommonNative::ThrowYenoError("m", YenoCommonNative::YENO_ERROR_DEVICE, "f.cpp",
+                                              "A::B", 314);
+         },
+         YenoCommonNative::YENO_ERROR_DEVICE, "m"},
+        {"Win32", [] { YenoCommonNative::ThrowWin32Error("m", "f.cpp", "A::B", 314); },
+         YenoCommonNative::YENO_ERROR_WIN32, "m" + place},
+        {"COM", [] { YenoCommonNative::ThrowComError(E_FAIL, "f.cpp", "A::B", 314); },
+         YenoCommonNative::YENO_ERROR_COM, SystemText(static_cast<DWORD>(E_FAIL))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        try {
+            c.thrower();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const YenoRuntimeException& e) {
+            EXPECT_EQ(e.what(), c.what);
+            EXPECT_EQ(e.Code(), c.code);
+            EXPECT_EQ(e.File(), "f.cpp");
+            EXPECT_EQ(e.Function(), "A::B");
+            EXPECT_EQ(e.Line(), 314);
+            EXPECT_EQ(e.SystemMessage(), SystemText(ERROR_FILE_NOT_FOUND));
+        }
+    }
 }
 
 TEST(LastErrorMessage, IsTheTextOfTheThreadsLastError)

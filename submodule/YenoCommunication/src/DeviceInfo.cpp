@@ -11,11 +11,7 @@ namespace {
 
 constexpr const char* Function = "YenoCommunication::DeviceInfo::GetUSBInfo";
 
-[[noreturn]] void Throw(const char* message, int line)
-{
-    throw YenoCommonNative::YenoRuntimeException(message, YenoCommonNative::YENO_ERROR_WIN32,
-                                                 __FILE__, Function, line);
-}
+using YenoCommonNative::ThrowWin32Error;
 
 // A REG_SZ property read into a buffer of `size` bytes; the text up to its
 // first NUL.
@@ -39,7 +35,8 @@ void DeviceInfo::GetUSBInfo(const GUID& interfaceClass)
 {
     HDEVINFO handle = SetupDiGetClassDevsW(&interfaceClass, nullptr, nullptr,
                                            DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (handle == INVALID_HANDLE_VALUE) Throw("SetupDiGetClassDevs ERROR", 72);
+    if (handle == INVALID_HANDLE_VALUE)
+        ThrowWin32Error("SetupDiGetClassDevs ERROR", __FILE__, Function, 72);
     std::shared_ptr<void> set(handle, [](HDEVINFO s) { SetupDiDestroyDeviceInfoList(s); });
 
     SP_DEVINFO_DATA device{};
@@ -52,37 +49,40 @@ void DeviceInfo::GetUSBInfo(const GUID& interfaceClass)
         DWORD size = 0;
         SetupDiGetDeviceRegistryPropertyW(handle, &device, SPDRP_DEVICEDESC, nullptr, nullptr, 0,
                                           &size);
-        if (size == 0) Throw("SetupDiGetDeviceRegistryProperty ERROR", 91);
+        if (size == 0)
+            ThrowWin32Error("SetupDiGetDeviceRegistryProperty ERROR", __FILE__, Function, 91);
         if (!ReadProperty(handle, device, SPDRP_DEVICEDESC, size, record.description)) {
-            Throw("SetupDiGetDeviceRegistryProperty ERROR", 97);
+            ThrowWin32Error("SetupDiGetDeviceRegistryProperty ERROR", __FILE__, Function, 97);
         }
         size = 0;
         SetupDiGetDeviceRegistryPropertyW(handle, &device, SPDRP_DRIVER, nullptr, nullptr, 0,
                                           &size);
         if (!ReadProperty(handle, device, SPDRP_DRIVER, size, record.driverKey)) {
-            Throw("SetupDiGetDeviceRegistryProperty ERROR", 110);
+            ThrowWin32Error("SetupDiGetDeviceRegistryProperty ERROR", __FILE__, Function, 110);
         }
 
         // The i-th interface of the set belongs to the i-th device.
         record.interfaceData.cbSize = sizeof record.interfaceData;
         if (!SetupDiEnumDeviceInterfaces(handle, nullptr, &interfaceClass, i,
                                          &record.interfaceData)) {
-            Throw("SetupDiEnumDeviceInterfaces ERROR", 120);
+            ThrowWin32Error("SetupDiEnumDeviceInterfaces ERROR", __FILE__, Function, 120);
         }
         size = 0;
         SetupDiGetDeviceInterfaceDetailW(handle, &record.interfaceData, nullptr, 0, &size, nullptr);
-        if (size == 0) Throw("SetupDiGetDeviceInterfaceDetail ERROR", 131);
+        if (size == 0)
+            ThrowWin32Error("SetupDiGetDeviceInterfaceDetail ERROR", __FILE__, Function, 131);
         std::vector<std::max_align_t> buffer(size / sizeof(std::max_align_t) + 1);
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
         if (!SetupDiGetDeviceInterfaceDetailW(handle, &record.interfaceData, detail, size, nullptr,
                                               nullptr)) {
-            Throw("SetupDiGetDeviceInterfaceDetail ERROR", 141);
+            ThrowWin32Error("SetupDiGetDeviceInterfaceDetail ERROR", __FILE__, Function, 141);
         }
         record.devicePath = detail->DevicePath;
         push_back(std::move(record));
     }
-    if (GetLastError() != ERROR_NO_MORE_ITEMS) Throw("SetupDiEnumDeviceInfo ERROR", 153);
+    if (GetLastError() != ERROR_NO_MORE_ITEMS)
+        ThrowWin32Error("SetupDiEnumDeviceInfo ERROR", __FILE__, Function, 153);
 }
 
 } // namespace YenoCommunication

@@ -26,9 +26,9 @@ std::vector<std::uint8_t> FACommand::BuildCommand(std::uint8_t commandClass, std
     // A longer packet would carry a wrapped length, and the printer would
     // take the rest of it for the next command.
     if (n > MaximumDataLength) {
-        throw YenoCommonNative::YenoRuntimeException(
-            "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, __FILE__,
-            "YenoCommunication::FACommand::BuildCommand", __LINE__);
+        YenoCommonNative::ThrowYenoError("Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
+                                         __FILE__, "YenoCommunication::FACommand::BuildCommand",
+                                         __LINE__);
     }
     const std::size_t length = n + 5;
     const std::uint8_t head[] = {

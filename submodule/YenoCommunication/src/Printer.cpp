@@ -13,10 +13,10 @@
 
 namespace YenoCommunication {
 
+using YenoCommonNative::ThrowWin32Error;
+using YenoCommonNative::ThrowYenoError;
 using YenoCommonNative::YENO_ERROR_DATA;
 using YenoCommonNative::YENO_ERROR_DEVICE;
-using YenoCommonNative::YENO_ERROR_WIN32;
-using YenoCommonNative::YenoRuntimeException;
 
 namespace {
 
@@ -40,8 +40,8 @@ void SendAll(HANDLE& handle, const std::uint8_t* data, std::size_t length)
                       });
     if (!written) {
         CloseAfterFailure(handle);
-        throw YenoRuntimeException("Can not write to USB port", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommunication::Printer::SendData", 314);
+        ThrowWin32Error("Can not write to USB port", __FILE__,
+                        "YenoCommunication::Printer::SendData", 314);
     }
 }
 
@@ -81,8 +81,7 @@ void Printer::Open(const SelectedPrinter& printer)
     // same second would be lost: a taken name gets a number instead.
     HANDLE file = CreateFreshCaptureFile(TimedCaptureFileName(now, printer.name), 0);
     if (file == INVALID_HANDLE_VALUE) {
-        throw YenoRuntimeException("", YENO_ERROR_WIN32, __FILE__, "YenoCommunication::Printer::Open",
-                                   267);
+        ThrowWin32Error("", __FILE__, "YenoCommunication::Printer::Open", 267);
     }
     handle_ = file;
     printerName_ = printer.name;
@@ -104,8 +103,8 @@ void Printer::Open(const wchar_t* name)
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
     }
     if (file == INVALID_HANDLE_VALUE) {
-        throw YenoRuntimeException("Can not Open Receive Command File.", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommunication::Printer::Open", 190);
+        ThrowWin32Error("Can not Open Receive Command File.", __FILE__,
+                        "YenoCommunication::Printer::Open", 190);
     }
     handle_ = file;
     printerName_ = name;
@@ -132,8 +131,8 @@ std::vector<std::uint8_t> Printer::ReceiveData()
     DWORD read = 0;
     if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
         CloseAfterFailure(handle_);
-        throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
-                                   "YenoCommunication::Printer::ReceiveData", 344);
+        ThrowWin32Error("Can not read from USB port", __FILE__,
+                        "YenoCommunication::Printer::ReceiveData", 344);
     }
     buffer.resize(std::min<DWORD>(read, ReadBufferSize));
     return buffer;
@@ -150,8 +149,8 @@ std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int h
         DWORD read = 0;
         if (!ReadFile(handle_, buffer.data(), ReadBufferSize, &read, nullptr)) {
             CloseAfterFailure(handle_);
-            throw YenoRuntimeException("Can not read from USB port", YENO_ERROR_WIN32, __FILE__,
-                                       "YenoCommunication::Printer::ReceiveData", 379);
+            ThrowWin32Error("Can not read from USB port", __FILE__,
+                            "YenoCommunication::Printer::ReceiveData", 379);
         }
         read = std::min<DWORD>(read, ReadBufferSize);
         if (headerLength >= 0 && read > static_cast<DWORD>(headerLength) &&
@@ -168,8 +167,8 @@ std::vector<std::uint8_t> Printer::ReceiveData(const std::uint8_t* header, int h
         // Other replies are dropped, but not for ever: a device that never
         // answers with this header is given up.
         if (ElapsedMilliseconds(start) >= ReplyTimeoutMilliseconds) {
-            throw YenoRuntimeException("Printer does not respond", YENO_ERROR_DEVICE, __FILE__,
-                                       "YenoCommunication::Printer::ReceiveData", __LINE__);
+            ThrowYenoError("Printer does not respond", YENO_ERROR_DEVICE, __FILE__,
+                           "YenoCommunication::Printer::ReceiveData", __LINE__);
         }
     }
 }
@@ -182,8 +181,8 @@ std::vector<std::uint8_t> Printer::AsciiCodeToBinary(const std::vector<std::uint
 std::vector<std::uint8_t> Printer::AsciiCodeToBinary(const std::uint8_t* text, int length)
 {
     if (length % 2 != 0) {
-        throw YenoRuntimeException("unable to convert ascii to binary", YENO_ERROR_DATA, __FILE__,
-                                   "YenoCommunication::Printer::AsciiCodeToBinary", 470);
+        ThrowYenoError("unable to convert ascii to binary", YENO_ERROR_DATA, __FILE__,
+                       "YenoCommunication::Printer::AsciiCodeToBinary", 470);
     }
     std::vector<std::uint8_t> bytes;
     if (length <= 0) return bytes;

@@ -8,8 +8,8 @@
 
 namespace YenoCommunication {
 
+using YenoCommonNative::ThrowYenoError;
 using YenoCommonNative::YENO_ERROR_DEVICE;
-using YenoCommonNative::YenoRuntimeException;
 
 namespace {
 
@@ -47,8 +47,8 @@ void Printer::WaitUntilReady(int intervalMs)
         // A printer that stays busy is given up rather than waited on for
         // ever.
         if (ElapsedMilliseconds(start) >= ReadyTimeoutMilliseconds) {
-            throw YenoRuntimeException("Printer is not ready", YENO_ERROR_DEVICE, __FILE__,
-                                       "YenoCommunication::Printer::WaitUntilReady", __LINE__);
+            ThrowYenoError("Printer is not ready", YENO_ERROR_DEVICE, __FILE__,
+                           "YenoCommunication::Printer::WaitUntilReady", __LINE__);
         }
     }
 }

@@ -7,8 +7,8 @@
 
 namespace YenoCommunication {
 
+using YenoCommonNative::ThrowYenoError;
 using YenoCommonNative::YENO_ERROR_DEVICE;
-using YenoCommonNative::YenoRuntimeException;
 
 namespace {
 
@@ -50,8 +50,8 @@ void Printer::SetDummyReplyData(const std::vector<std::uint8_t>& data)
 {
     if (online_) return;
     if (data.empty()) {
-        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::SetDummyReplyData", 537);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::SetDummyReplyData", 537);
     }
     dummyReplies_.push_back(data);
 }
@@ -60,8 +60,8 @@ void Printer::SetDummyReplyData(const std::uint8_t* data, int length)
 {
     if (online_) return;
     if (data == nullptr || length < 1) {
-        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::SetDummyReplyData", 537);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::SetDummyReplyData", 537);
     }
     dummyReplies_.emplace_back(data, data + length);
 }
@@ -70,8 +70,8 @@ void Printer::SetDummyReplyData2(const std::uint8_t* data, int length)
 {
     if (online_) return;
     if (data == nullptr || length < 1) {
-        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::SetDummyReplyData2", 559);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::SetDummyReplyData2", 559);
     }
     dummyReplies_.emplace_front(data, data + length);
 }
@@ -88,8 +88,8 @@ void Printer::SetDummyMemoryReply32(const std::uint8_t* data, int length, std::u
 {
     if (online_ || length < 1) return;
     if (data == nullptr) {
-        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::SetDummyMemoryReply32", __LINE__);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::SetDummyMemoryReply32", __LINE__);
     }
     for (auto& text : MemoryReplyTexts(data, length, address, 8)) SetDummyReplyData(text);
 }
@@ -103,8 +103,8 @@ void Printer::SetDummyMemoryReply(const std::uint8_t* data, int length, std::uin
 {
     if (online_ || length < 1) return;
     if (data == nullptr) {
-        throw YenoRuntimeException("Internal error.", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::SetDummyMemoryReply", __LINE__);
+        ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::SetDummyMemoryReply", __LINE__);
     }
     for (auto& text : MemoryReplyTexts(data, length, address, 4)) SetDummyReplyData(text);
 }
@@ -119,15 +119,14 @@ void Printer::CreateDummyCidFromHID(std::uint8_t* out, int count)
     if (online_) return;
     std::ifstream in("offline/cid_from_hid.txt");
     if (!in) {
-        throw YenoRuntimeException("Can not Read cid_from_hid.txt", YENO_ERROR_DEVICE, __FILE__,
-                                   "YenoCommunication::Printer::CreateDummyCidFromHID", 694);
+        ThrowYenoError("Can not Read cid_from_hid.txt", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::CreateDummyCidFromHID", 694);
     }
     for (int i = 0; i < count; ++i) {
         int value = 0;
         if (!(in >> value)) {
-            throw YenoRuntimeException("Can not Read cid_from_hid.txt. Too short.", YENO_ERROR_DEVICE,
-                                       __FILE__, "YenoCommunication::Printer::CreateDummyCidFromHID",
-                                       701);
+            ThrowYenoError("Can not Read cid_from_hid.txt. Too short.", YENO_ERROR_DEVICE, __FILE__,
+                           "YenoCommunication::Printer::CreateDummyCidFromHID", 701);
         }
         out[i] = static_cast<std::uint8_t>(value & 0xFF);
     }
