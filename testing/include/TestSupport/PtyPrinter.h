@@ -178,6 +178,13 @@ public:
         std::lock_guard lock(mutex_);
         return received_;
     }
+    // Forgets what the host has written so far, so that a stand answering
+    // for a long time (a fuzz run) does not keep all of it.
+    void ClearReceived()
+    {
+        std::lock_guard lock(mutex_);
+        received_.clear();
+    }
 
     // Waits (at most `limit`) until the host has written `count` bytes in
     // all; the writes are in the terminal before the host's call returns, but
