@@ -77,7 +77,7 @@ public:
     FuzzPrinter()
     {
         TestSupport::UsbDeviceSpec spec;
-        spec.vendorId = 0x04b8;
+        spec.vendorId = 0x1234;
         spec.productId = 0x1100;
         spec.manufacturer = "VORAN";
         spec.product = "Model-X";

@@ -26,7 +26,7 @@ const std::string DeviceId = "MFG:VORAN;CMD:ESCPL2,BDC;MDL:Model-X;CLS:PRINTER;"
 UsbDeviceSpec MakerPrinter(const std::string& product, int lp, const std::string& manufacturer = "VORAN")
 {
     UsbDeviceSpec spec;
-    spec.vendorId = 0x04b8;
+    spec.vendorId = 0x1234;
     spec.productId = static_cast<std::uint16_t>(0x1100 + lp);
     spec.manufacturer = manufacturer;
     spec.product = product;

@@ -222,7 +222,7 @@ public:
     UsbFlashPrinter(const std::array<std::uint8_t, 3>& model, const std::array<std::uint8_t, 8>& guard)
     {
         UsbDeviceSpec spec;
-        spec.vendorId = 0x04b8;
+        spec.vendorId = 0x1234;
         spec.productId = 0x1100;
         spec.manufacturer = "VORAN";
         spec.product = "Model-X";

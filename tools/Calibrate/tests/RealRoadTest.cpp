@@ -190,7 +190,7 @@ protected:
         // The printer: a maker device with one printer interface, whose
         // flash is not erased anywhere, so that a stray write shows.
         TestSupport::UsbDeviceSpec spec;
-        spec.vendorId = 0x04b8;
+        spec.vendorId = 0x1234;
         spec.productId = 0x1101;
         spec.manufacturer = "VORAN";
         spec.product = "Tarvo7";
