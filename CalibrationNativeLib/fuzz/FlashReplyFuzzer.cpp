@@ -76,14 +76,7 @@ class FuzzPrinter
 public:
     FuzzPrinter()
     {
-        TestSupport::UsbDeviceSpec spec;
-        spec.vendorId = 0x1234;
-        spec.productId = 0x1100;
-        spec.manufacturer = "VORAN";
-        spec.product = "Model-X";
-        spec.interfaces = {
-            TestSupport::UsbInterfaceSpec{0x07, 0, "MFG:VORAN;CMD:BDC;MDL:Model-X;CLS:PRINTER;"}};
-        usb_.AddDevice(usb_.AddRootHub(1, 4), 1, spec);
+        usb_.AddDevice(usb_.AddRootHub(1, 4), 1, TestSupport::MakerPrinterSpec("Model-X", 0x1100));
         stand_ = std::make_unique<TestSupport::PtyPrinter>(usb_.LpNode(0));
         // No status reply to the initialise command: nothing is left unread
         // before the first input.

@@ -221,13 +221,7 @@ public:
 
     UsbFlashPrinter(const std::array<std::uint8_t, 3>& model, const std::array<std::uint8_t, 8>& guard)
     {
-        UsbDeviceSpec spec;
-        spec.vendorId = 0x1234;
-        spec.productId = 0x1100;
-        spec.manufacturer = "VORAN";
-        spec.product = "Model-X";
-        spec.interfaces = {UsbInterfaceSpec{0x07, 0, "MFG:VORAN;CMD:BDC;MDL:Model-X;CLS:PRINTER;"}};
-        usb_.AddDevice(usb_.AddRootHub(1, 4), 1, spec);
+        usb_.AddDevice(usb_.AddRootHub(1, 4), 1, MakerPrinterSpec("Model-X", 0x1100));
         stand_ = std::make_unique<PtyFlashPrinter>(usb_.LpNode(0), model, guard);
 
         std::wstring path;

@@ -35,6 +35,19 @@ struct UsbDeviceSpec
     std::vector<UsbInterfaceSpec> interfaces{UsbInterfaceSpec{}};
 };
 
+// The maker's printer as the fixture buses hold it: one printer-class
+// interface whose IEEE 1284 ID names the model `product`.
+inline UsbDeviceSpec MakerPrinterSpec(const std::string& product, std::uint16_t productId)
+{
+    UsbDeviceSpec spec;
+    spec.productId = productId;
+    spec.manufacturer = "VORAN";
+    spec.product = product;
+    spec.interfaces = {
+        UsbInterfaceSpec{0x07, 0, "MFG:VORAN;CMD:BDC;MDL:" + product + ";CLS:PRINTER;"}};
+    return spec;
+}
+
 // A sysfs tree of USB hubs, devices and interfaces in a temporary folder, and
 // a device root beside it, with YENO_SYSFS_ROOT and YENO_DEV_ROOT pointing at
 // them for the life of the object. Entries are plain folders under

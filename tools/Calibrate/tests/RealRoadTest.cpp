@@ -189,14 +189,7 @@ protected:
     {
         // The printer: a maker device with one printer interface, whose
         // flash is not erased anywhere, so that a stray write shows.
-        TestSupport::UsbDeviceSpec spec;
-        spec.vendorId = 0x1234;
-        spec.productId = 0x1101;
-        spec.manufacturer = "VORAN";
-        spec.product = "Tarvo7";
-        spec.interfaces = {
-            TestSupport::UsbInterfaceSpec{0x07, 0, "MFG:VORAN;CMD:BDC;MDL:Tarvo7;CLS:PRINTER;"}};
-        bus_.AddDevice(bus_.AddRootHub(1, 4), 1, spec);
+        bus_.AddDevice(bus_.AddRootHub(1, 4), 1, TestSupport::MakerPrinterSpec("Tarvo7", 0x1101));
         stand_.emplace(bus_.LpNode(0), Tarvo7FACommand::ModelBytes, Tarvo7FACommand::WriteGuard);
         image_.resize(PtyFlashPrinter::FlashSize);
         for (std::size_t i = 0; i < image_.size(); ++i) {
