@@ -72,19 +72,19 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
         SetLastError(ERROR_INVALID_FUNCTION);
         ThrowWin32Error(BadData, __FILE__, source.function, line);
     }
-    // A file already over the cap is refused without reading it; the read
-    // below still stops at the cap for one that grows meanwhile.
-    const auto size = std::filesystem::file_size(YenoPlatform::NativePath(path), statusError);
-    if (!statusError && size > MaxDummyDataFileBytes) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        ThrowWin32Error(BadData, __FILE__, source.function, line);
-    }
-
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         ThrowWin32Error(BadData, __FILE__, source.function, line);
     const YenoCommonNative::SharedHandle handle = YenoCommonNative::MakeSharedHandle(file);
+    // A file already over the cap is refused without reading it; the read
+    // below still stops at the cap for one that grows meanwhile.
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) &&
+        static_cast<std::uint64_t>(size.QuadPart) > MaxDummyDataFileBytes) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        ThrowWin32Error(BadData, __FILE__, source.function, line);
+    }
 
     std::string text;
     std::vector<std::uint8_t> chunk(64 * 1024);
