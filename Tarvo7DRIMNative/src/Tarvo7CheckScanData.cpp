@@ -11,8 +11,6 @@ namespace {
 // The pages [0, 288), [288, 456), [456, 744) and [744, 912) of the chart.
 constexpr std::array<std::size_t, 5> kPageStart = {0, 288, 456, 744, 912};
 constexpr int kPages = 4;
-// Every strip of the chart holds 24 patches.
-constexpr std::size_t kPatchesPerStrip = 24;
 
 int CheckedPage(int page, const char* function)
 {
@@ -48,11 +46,10 @@ Tarvo7CheckScanData::CreatePagePatchInfo(int page)
 
 bool Tarvo7CheckScanData::IsScanDataValid(int y, const std::vector<std::array<float, 3>>& lab) const
 {
-    // A strip with another number of patches (none at all when the
-    // instrument could not read its result) is no measurement of a chart
-    // strip, however close its values lie to some targets.
+    // A read that failed arrives with no patches at all: there is nothing
+    // to compare, and passing it would take a strip that was never measured.
     const std::size_t n = lab.size();
-    if (n != kPatchesPerStrip) {
+    if (n == 0) {
         return false;
     }
     // Strip y covers entries n*y .. n*(y+1)-1; one that does not fit in the

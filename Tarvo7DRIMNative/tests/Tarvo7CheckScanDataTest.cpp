@@ -15,13 +15,14 @@ using Lab = std::array<float, 3>;
 
 namespace {
 
-// The exact targets of strip y of a page.
-std::vector<Lab> TargetsOf(int page, int y)
+// The exact targets of the page's entries n*y .. n*y+n-1 (strip y of the
+// chart when n is 24).
+std::vector<Lab> TargetsOf(int page, int y, std::size_t n = 24)
 {
     const auto entries = Tarvo7CheckScanData::CreatePagePatchInfo(page);
     std::vector<Lab> lab;
-    for (std::size_t i = 0; i < 24; ++i) {
-        const auto& e = entries[static_cast<std::size_t>(24 * y) + i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& e = entries[n * static_cast<std::size_t>(y) + i];
         lab.push_back({e.lab[0], e.lab[1], e.lab[2]});
     }
     return lab;
@@ -101,7 +102,39 @@ TEST(Tarvo7CheckScanData, EveryStripOfEveryPageWithItsTargets)
     }
 }
 
-TEST(Tarvo7CheckScanData, StripsOutsideThePageOrOfAnotherPatchCountAreRefused)
+TEST(Tarvo7CheckScanData, MeasurementsOfAnyCountAreCheckedOnTheirOwnEntries)
+{
+    // n measurements of strip y are the page's entries n*y .. n*y+n-1.
+    struct Case
+    {
+        int page;
+        int y;
+        std::size_t n;
+    };
+    const Case cases[] = {
+        {0, 0, 288},  // a whole page as one measurement
+        {3, 0, 168},
+        {0, 1, 48},   // two strips
+        {2, 5, 48},
+        {0, 0, 1},    // single patches
+        {0, 287, 1},
+        {1, 100, 1},
+    };
+    for (const Case& c : cases) {
+        const Tarvo7CheckScanData check(c.page);
+        const std::vector<Lab> targets = TargetsOf(c.page, c.y, c.n);
+        EXPECT_TRUE(check.IsScanDataValid(c.y, targets)) << c.page << " " << c.y << " " << c.n;
+        // The last measured patch is held to its own target too.
+        std::vector<Lab> far = targets;
+        far.back()[0] += 20.1f;
+        EXPECT_FALSE(check.IsScanDataValid(c.y, far)) << c.page << " " << c.y << " " << c.n;
+    }
+    // Two strips are not the same two strips counted from the page's start.
+    const Tarvo7CheckScanData check(0);
+    EXPECT_FALSE(check.IsScanDataValid(1, TargetsOf(0, 0, 48)));
+}
+
+TEST(Tarvo7CheckScanData, StripsOutsideThePageAreRefused)
 {
     const Tarvo7CheckScanData check(3);  // 168 entries
     const std::vector<Lab> paper(24, Lab{96.2f, -0.9f, 1.17f});
@@ -112,20 +145,23 @@ TEST(Tarvo7CheckScanData, StripsOutsideThePageOrOfAnotherPatchCountAreRefused)
         bool valid;
     };
     const Case cases[] = {
-        {0, 24, true},
+        {0, 168, false},  // a whole page of paper: only the first strip is paper
         {-1, 24, false},  {7, 24, false},  {INT_MAX, 24, false}, {INT_MIN, 24, false},
-        // Only a strip of 24 patches is a strip of the chart, even when its
-        // values lie near the paper's targets.
-        {0, 168, false},  {0, 169, false}, {1, 84, false},       {2, 56, false},
-        {0, 23, false},   {0, 25, false},  {0, 1, false},        {23, 1, false},
-        {INT_MAX, 1, false},
-        // A strip that the instrument could not read arrives empty.
-        {0, 0, false},    {7, 0, false},   {-1, 0, false},       {INT_MAX, 0, false},
-        {INT_MIN, 0, false},
+        {0, 169, false},  {1, 84, false},  {2, 56, false},       {INT_MAX, 1, false},
+        {0, 24, true},    {0, 1, true},    {23, 1, true},
     };
     for (const Case& c : cases) {
         const std::vector<Lab> lab(c.n, paper[0]);
         EXPECT_EQ(check.IsScanDataValid(c.y, lab), c.valid) << c.y << " " << c.n;
+    }
+}
+
+TEST(Tarvo7CheckScanData, AnEmptyMeasurementIsRefusedWhateverTheStrip)
+{
+    // A strip that the instrument could not read arrives empty.
+    const Tarvo7CheckScanData check(3);
+    for (int y : {0, 7, -1, INT_MAX, INT_MIN}) {
+        EXPECT_FALSE(check.IsScanDataValid(y, {})) << y;
     }
 }
 

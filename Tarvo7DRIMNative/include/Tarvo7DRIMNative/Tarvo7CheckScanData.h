@@ -18,10 +18,11 @@ public:
     // 168 for pages 1 and 3); a page outside 0..3 is refused (code 24).
     static std::vector<YenoCalibration::ChartInfo::PatchInfo> CreatePagePatchInfo(int page);
 
-    // True when strip y of the page was measured as its 24 patches and
-    // every measured L*a*b* lies within a colour distance of 20 of its
-    // target. A strip of another patch count (an empty one too), or one that
-    // does not lie within the page, gives false.
+    // True when every measured L*a*b* lies within a colour distance of 20
+    // of its target, the n measurements of lab being the page's entries
+    // n*y .. n*y+n-1 (a chart strip of 24 patches, a whole page as one
+    // strip, a single patch). An empty measurement (a failed read), or n
+    // entries that do not lie within the page, give false.
     bool IsScanDataValid(int y, const std::vector<std::array<float, 3>>& lab) const;
 
 private:
