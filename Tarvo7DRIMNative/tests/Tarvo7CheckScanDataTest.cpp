@@ -111,14 +111,9 @@ TEST(Tarvo7CheckScanData, MeasurementsOfAnyCountAreCheckedOnTheirOwnEntries)
         int y;
         std::size_t n;
     };
+    // Whole pages as one measurement, two strips, single patches.
     const Case cases[] = {
-        {0, 0, 288},  // a whole page as one measurement
-        {3, 0, 168},
-        {0, 1, 48},   // two strips
-        {2, 5, 48},
-        {0, 0, 1},    // single patches
-        {0, 287, 1},
-        {1, 100, 1},
+        {0, 0, 288}, {3, 0, 168}, {0, 1, 48}, {2, 5, 48}, {0, 0, 1}, {0, 287, 1}, {1, 100, 1},
     };
     for (const Case& c : cases) {
         const Tarvo7CheckScanData check(c.page);
