@@ -532,12 +532,11 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
         {"first, trigger error", true, 7, 24, "1", false,
          Join(rightScanSetup, {"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}),
          false},
-        // The strip is read before the pass is called a success.
         {"second accepted", false, 0, 24, "-1", true,
-         Join(Join(leftStart, {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
-                               "2:GetOption LastScanDirectionKey"}),
-              Join(StripRead(24), {"SetOption IndicatorLedKey=IndicatorLedSucceeded",
-                                   "event 16", "event 12"})),
+         Join(leftStart,
+              {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
+               "2:GetOption LastScanDirectionKey",
+               "SetOption IndicatorLedKey=IndicatorLedSucceeded", "event 16", "event 12"}),
          false},
         {"second, wrong direction", false, 0, 24, "1", false,
          Join(leftStart, {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
@@ -564,43 +563,62 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
     }
 }
 
-TEST_P(Binding, ASecondPassWhoseStripCannotBeReadFails)
+// The binding that ReadTheStrip reads from, and what it was handed: a host
+// that takes the strip when event 16 arrives.
+IEyeOneProSDK* stripSource = nullptr;
+std::vector<IEyeOneProSDK::Data> stripRead;
+
+void ReadTheStrip(IEyeOneProSDK::EyeOneEvent e)
+{
+    if (e == IEyeOneProSDK::LeftScanSucceeded)
+        stripRead = stripSource->GetData(24);
+}
+
+TEST_P(Binding, ASecondPassReadsItsStripOnceWhileEvent16IsRaised)
 {
     struct Case
     {
         const char* name;
-        const char* failing;  // the read that answers an error
+        const char* failing; // the read that answers an error, or none
         std::vector<std::int32_t> results;
+        std::size_t records; // what the host is handed
     };
     std::vector<std::int32_t> lastSpectrum(24, 0);
     lastSpectrum.back() = 1;
     const Case cases[] = {
-        {"spectrum of the first patch", "GetSpectrum", {1}},
-        {"spectrum of the last patch", "GetSpectrum", lastSpectrum},
-        {"L*a*b* of the second patch", "GetTriStimulus", {0, 0, 3}},
-        {"display colour of the first patch", "GetTriStimulus", {0, 5}},
+        {"every read answers", nullptr, {}, 24},
+        // A strip that cannot be read reaches the host empty, which the
+        // strip check refuses; the pass itself went as any other.
+        {"spectrum of the last patch fails", "GetSpectrum", lastSpectrum, 0},
+        {"display colour of the first patch fails", "GetTriStimulus", {0, 5}, 0},
     };
     Opened();
+    stripSource = sdk_.get();
+    sdk_->listeners += YenoCommonNative::make_delegate_funcS(&ReadTheStrip);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeSdk::ClearCalls();
         FakeSdk::SetSampleCount(24);
         FakeSdk::SetOption("LastScanDirectionKey", "-1");
-        FakeSdk::QueueResults(c.failing, c.results);
-        const long before = input_.Pauses(1000);
-        // No success LED and no event 16, so the host is handed no empty
-        // strip: the failure indication, event 12, and no wait.
-        EXPECT_FALSE(sdk_->LeftScan(24));
-        const Calls calls = FakeSdk::Calls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "event 16"), 0);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(),
-                             "SetOption IndicatorLedKey=IndicatorLedSucceeded"),
-                  0);
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(Calls(calls.end() - 2, calls.end()),
-                  (Calls{"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}));
-        EXPECT_EQ(input_.Pauses(1000) - before, 0);
+        if (c.failing != nullptr)
+            FakeSdk::QueueResults(c.failing, c.results);
+        stripRead.clear();
+        EXPECT_TRUE(sdk_->LeftScan(24));
+        EXPECT_EQ(stripRead.size(), c.records);
+        if (c.failing != nullptr)
+            continue;
+        // The pass's own calls, then the one read of the strip inside event
+        // 16, then the end of the pass.
+        EXPECT_EQ(
+            FakeSdk::Calls(),
+            Expected(Join(Join({"2:SetOption ScanDirectionKey=2", "event 15", "TriggerMeasurement",
+                                "SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
+                                "2:GetOption LastScanDirectionKey",
+                                "SetOption IndicatorLedKey=IndicatorLedSucceeded", "event 16"},
+                               StripRead(24)),
+                          {"event 12"})));
     }
+    stripSource = nullptr;
 }
 
 TEST_P(Binding, APassThatThrowsStillEndsWithEvent12)
