@@ -6,6 +6,7 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
+constexpr const char* Source = "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative";
 constexpr int InkCode[10] = {5, 1, 11, 9, 13, 12, 14, 15, 7, 3};
 constexpr std::size_t CidLength =
     Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount;
@@ -21,8 +22,7 @@ Tarvo7DRIMManagerNative::ApplyRegulation(const std::vector<std::uint8_t>& cid,
     // would be read past its end.
     if (cid.size() != CidLength || cidFromHID.size() != CidLength) {
         YenoCommonNative::ThrowYenoError(
-            "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
-            "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative",
+            "Internal error.", YenoCommonNative::YENO_ERROR_DEVICE, Source,
             "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation", __LINE__);
     }
     std::vector<std::uint8_t> inkOverflowCID = cid;

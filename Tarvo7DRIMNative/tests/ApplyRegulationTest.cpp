@@ -125,4 +125,11 @@ TEST(ApplyRegulation, CidsOfAnotherLengthAreRefused)
             },
             3, "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::ApplyRegulation", 0, "Internal error.");
     }
+    // Like every failure of the manager, it names the manager's source.
+    try {
+        Tarvo7DRIMManagerNative::ApplyRegulation(Bytes(59), Bytes(216), resource);
+        ADD_FAILURE() << "no exception";
+    } catch (const YenoCommonNative::YenoRuntimeException& e) {
+        EXPECT_EQ(e.File(), "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative");
+    }
 }

@@ -247,6 +247,12 @@ TEST_F(WriteColorID, PagesOfOtherLengthsAreRefusedBeforeThePrinterIsTouched)
         TestSupport::ExpectFailure<YenoRuntimeException>(
             [&] { manager_.WriteColorID(lab, spectrum, L"SN-1"); }, 3,
             "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID", 0, "Internal error.");
+        try {
+            manager_.WriteColorID(lab, spectrum, L"SN-1");
+        } catch (const YenoRuntimeException& e) {
+            // Like every failure of the manager, it names the manager's source.
+            EXPECT_EQ(e.File(), "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative");
+        }
         EXPECT_TRUE(CaptureFiles().empty());
         EXPECT_TRUE(LogFiles().empty());
     }
