@@ -128,8 +128,9 @@ template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler
 {
     if (deliveries_->IsClosed()) return;
     if (CalibratingHere::Includes(this)) {
-        // Events 4 and 5 inside EyeOneCalibrate: the host's handler failed
-        // inside the host's own call, which ends with its exception.
+        // CalibrationStarted and Calibrated inside EyeOneCalibrate: the
+        // host's handler failed inside the host's own call, which ends with
+        // its exception.
         handler();
         return;
     }

@@ -315,7 +315,7 @@ public:
 
     bool RightScan(int patches)
     {
-        // First, so that the listeners of event 12 run inside the operation.
+        // First, so that the listeners of ScanPassEnded run inside the operation.
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         WriteColorimetry();
@@ -339,7 +339,7 @@ public:
 
     bool LeftScan(int patches)
     {
-        // First, so that the listeners of event 12 run inside the operation.
+        // First, so that the listeners of ScanPassEnded run inside the operation.
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         if constexpr (Kind::checksScanDirection) SetOption("ScanDirectionKey", "2");
@@ -350,7 +350,7 @@ public:
         if constexpr (Kind::checksScanDirection) {
             if (GetOption("LastScanDirectionKey") != "-1") return LedFailed();
         }
-        // The host takes the strip while event 16 is raised. A strip that
+        // The host takes the strip while LeftScanSucceeded is raised. A strip that
         // the SDK cannot hand out is a failed pass, to be scanned again, and
         // never a success with no measurement in it.
         if (static_cast<long long>(GetData(patches).size()) != patches) return LedFailed();
@@ -497,7 +497,7 @@ private:
         return {};
     }
 
-    // Every pass ends with event 12, also when it throws. The guard runs in
+    // Every pass ends with ScanPassEnded, also when it throws. The guard runs in
     // a destructor, so an exception of that event's listeners ends there.
     YenoCommonNative::ScopeGuard EndOfPassGuard()
     {
@@ -533,7 +533,7 @@ private:
                                              YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
                                              FunctionName(method).c_str(), line);
         }
-        // Event 9 goes out twice, on either side of the choice of result, and
+        // ScanMeasured goes out twice, on either side of the choice of result, and
         // is meant to: that is the sequence that listeners of a sequential
         // scan are written for (the host-facing manager reads the strip and
         // drops it each time). Nothing in the system calls Scan itself.
