@@ -161,7 +161,8 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
             if (error) std::rethrow_exception(error);
             // The work run meanwhile may have disposed of this object, which
             // has then let its callback go: nothing is built for it.
-            if (disposed_) throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
+            if (disposed_)
+                throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
         }
         const deviceType wanted = index == 0 ? EyeOnePro2 : EyeOnePro3;
         NativeInstrument built = BuildInstrument(wanted, scanner_access);

@@ -130,16 +130,19 @@ class ClosingFromInside
 public:
     explicit ClosingFromInside(int count) : closers_(static_cast<std::size_t>(count))
     {
-        for (auto& closer : closers_) threads_.emplace_back([this, &closer] { Close(closer); });
+        for (auto& closer : closers_)
+            threads_.emplace_back([this, &closer] { Close(closer); });
     }
     ~ClosingFromInside()
     {
-        for (auto& thread : threads_) thread.join();
+        for (auto& thread : threads_)
+            thread.join();
     }
 
     bool AllClose()
     {
-        if (!TestSupport::WaitUntil(mutex_, changed_, [this] { return inside_ == closers_.size(); }))
+        if (!TestSupport::WaitUntil(mutex_, changed_,
+                                    [this] { return inside_ == closers_.size(); }))
             return false;
         if (TestSupport::WaitUntil(mutex_, changed_, [this] { return closed_ == closers_.size(); }))
             return true;
