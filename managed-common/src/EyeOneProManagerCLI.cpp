@@ -128,8 +128,9 @@ template <typename Handler> void EyeOneProManagerCLI::CallHost(Handler&& handler
 {
     if (deliveries_->IsClosed()) return;
     if (CalibratingHere::Includes(this)) {
-        // Events 4 and 5 inside EyeOneCalibrate: the host's handler failed
-        // inside the host's own call, which ends with its exception.
+        // CalibrationStarted and Calibrated inside EyeOneCalibrate: the
+        // host's handler failed inside the host's own call, which ends with
+        // its exception.
         handler();
         return;
     }
@@ -145,11 +146,12 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
 {
     if (disposed_) throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
     const CalibratingHere calibrating(this);
-    const deviceType wanted = index == 0 ? EyeOnePro2 : EyeOnePro3;
-    // One native manager and one registration of the callback per object:
-    // the instrument that stands is reused when the same kind is asked for
-    // again, and released before an instrument of the other kind is built.
-    if (manager_.load() == nullptr || wanted != currentDeviceType) {
+    // The instrument that stands is kept only when the index is the number
+    // of its kind: 0 or 1. Any other index builds an i1Pro 3 anew, even over
+    // an i1Pro 3.
+    if (manager_.load() == nullptr || index != static_cast<std::int32_t>(currentDeviceType)) {
+        // One native manager and one registration of the callback per
+        // object: the old instrument goes before the new one is built.
         if (manager_.load() != nullptr) {
             // The old instrument's events stop reaching the host, and those
             // under way on its threads end, before it goes.
@@ -157,7 +159,12 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
             ReleaseNative();
             deliveries_->Resume();
             if (error) std::rethrow_exception(error);
+            // The work run meanwhile may have disposed of this object, which
+            // has then let its callback go: nothing is built for it.
+            if (disposed_)
+                throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
         }
+        const deviceType wanted = index == 0 ? EyeOnePro2 : EyeOnePro3;
         NativeInstrument built = BuildInstrument(wanted, scanner_access);
         currentDeviceType = wanted;
         *built.manager->listeners += YenoCommonNative::make_delegate_funcS(HostCallback());

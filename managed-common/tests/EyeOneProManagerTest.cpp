@@ -249,6 +249,46 @@ TEST_P(EyeOneProManagerReleaseTest, ReturnsOnceAHandlerWaitingForTheReleasingThr
     EXPECT_TRUE(handedOn);
 }
 
+TEST_F(EyeOneProManagerTest, ADisposalRunWhileAKindSwitchWaitsEndsTheSwitch)
+{
+    // The test's thread stands for the host's thread. A handler on the
+    // button thread queues Dispose to it and waits until it has begun; the
+    // host's thread switches to the other kind meanwhile and runs that work
+    // while it waits for the handler to leave.
+    auto dispatcher = System::Windows::Threading::Dispatcher::CurrentDispatcher();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool queued = false, disposing = false, left = false;
+    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+    manager->LedOn += System::gcnew<EyeOneProManagerCLI::LedOnDelegate>([&](bool) {
+        dispatcher->BeginInvoke([&] {
+            {
+                std::lock_guard lock(mutex);
+                disposing = true;
+            }
+            changed.notify_all();
+            manager->Dispose();
+        });
+        {
+            std::lock_guard lock(mutex);
+            queued = true;
+        }
+        changed.notify_all();
+        const bool begun = TestSupport::WaitUntil(mutex, changed, [&] { return disposing; });
+        std::lock_guard lock(mutex);
+        left = begun;
+    });
+    manager->EyeOneCalibrate(0);
+    TestSupport::SimulatedInput::TapButton();
+    ASSERT_TRUE(TestSupport::WaitUntil(mutex, changed, [&] { return queued; }));
+
+    EXPECT_THROW(manager->EyeOneCalibrate(1), System::ObjectDisposedException);
+    // Nothing was built after the disposal.
+    EXPECT_TRUE(manager->Get() == System::IntPtr::Zero);
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(left);
+}
+
 TEST_F(EyeOneProManagerTest, AHandlerThatFailsInsideEyeOneCalibrateFailsThatCall)
 {
     auto manager = System::gcnew<EyeOneProManagerCLI>(false);
@@ -308,20 +348,47 @@ public:
     std::atomic<int> calibrations{0};
 };
 
-TEST_F(EyeOneProManagerTest, EveryIndexButZeroKeepsTheI1Pro3ThatStands)
+TEST_F(EyeOneProManagerTest, AnInstrumentIsKeptOnlyWhenTheIndexIsTheNumberOfItsKind)
 {
-    auto manager = System::gcnew<EyeOneProManagerCLI>(false);
-    manager->EyeOneCalibrate(1);
-    const System::IntPtr first = manager->Get();
-    auto* native = static_cast<YenoCalibration::EyeOneProManager*>(first.ToPointer());
-    auto heard = std::make_shared<CalibrationCount>();
-    *native->listeners += heard;
-    // Each call calibrates the instrument that stands, which a rebuilt one
-    // would not let this listener hear.
-    for (const int index : {2, 2, 1, 7}) manager->EyeOneCalibrate(index);
-    EXPECT_TRUE(manager->Get() == first);
-    EXPECT_EQ(heard->calibrations, 4);
-    manager->Dispose();
+    // Each call calibrates the instrument that stands, which a listener
+    // added to it hears, or builds another one, which that listener does not
+    // hear. Index 0 is an i1Pro 2 and every other an i1Pro 3, but only 0 and
+    // 1 are the numbers of the kinds.
+    struct Call
+    {
+        int index;
+        bool kept;
+    };
+    const std::vector<std::vector<Call>> cases = {
+        {{0, false}, {0, true}},
+        {{1, false}, {2, false}, {2, false}, {1, true}, {7, false}},
+        {{0, false}, {1, false}, {0, false}},
+        {{3, false}, {1, true}, {0, false}},
+    };
+    for (const auto& calls : cases) {
+        auto manager = System::gcnew<EyeOneProManagerCLI>(false);
+        std::string steps;
+        for (const Call call : calls) {
+            steps += " " + std::to_string(call.index);
+            std::shared_ptr<CalibrationCount> heard;
+            if (!(manager->Get() == System::IntPtr::Zero)) {
+                heard = std::make_shared<CalibrationCount>();
+                auto* native =
+                    static_cast<YenoCalibration::EyeOneProManager*>(manager->Get().ToPointer());
+                *native->listeners += heard;
+            }
+            manager->EyeOneCalibrate(call.index);
+            EXPECT_EQ(heard && heard->calibrations == 1, call.kept) << "indices" << steps;
+            EXPECT_TRUE(manager->IsCalibrated()) << "indices" << steps;
+        }
+        // Whatever was built, the host hears each event of the instrument
+        // once.
+        Listen(*manager);
+        const std::size_t before = heard_.Items().size();
+        ScanStrip();
+        EXPECT_EQ(heard_.Items().size(), before + 5) << "indices" << steps;
+        manager->Dispose();
+    }
 }
 
 TEST(EyeOneProMonitorTest, HoldsNothing)

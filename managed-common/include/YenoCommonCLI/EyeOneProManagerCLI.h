@@ -75,10 +75,13 @@ public:
     void IsCalibrated(bool value);
 
     // Builds the instrument of kind `index` (0: i1Pro 2, any other: i1Pro 3)
-    // unless it stands already, opens it and, when it is connected,
-    // calibrates it. A failed open or calibration arrives as the host's
-    // exception with the native message; an exception of a host handler of
-    // the events raised meanwhile on this thread arrives as it is.
+    // unless the one that stands has the number `index` as its kind, opens
+    // it and, when it is connected, calibrates it. A failed open or
+    // calibration arrives as the host's exception with the native message;
+    // an exception of a host handler of the events raised meanwhile on this
+    // thread arrives as it is. An object that the host's queued work
+    // disposed of while the old instrument was let go throws
+    // ObjectDisposedException.
     void EyeOneCalibrate(std::int32_t index);
     // Receives every instrument event.
     void EyeOneProSDKCallback(YenoCalibration::IEyeOneProSDK::EyeOneEvent e);

@@ -315,7 +315,7 @@ public:
 
     bool RightScan(int patches)
     {
-        // First, so that the listeners of event 12 run inside the operation.
+        // First, so that the listeners of ScanPassEnded run inside the operation.
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         WriteColorimetry();
@@ -339,7 +339,7 @@ public:
 
     bool LeftScan(int patches)
     {
-        // First, so that the listeners of event 12 run inside the operation.
+        // First, so that the listeners of ScanPassEnded run inside the operation.
         const SdkCallbackGate::Operation operation;
         const auto passEnded = EndOfPassGuard();
         if constexpr (Kind::checksScanDirection) SetOption("ScanDirectionKey", "2");
@@ -350,9 +350,9 @@ public:
         if constexpr (Kind::checksScanDirection) {
             if (GetOption("LastScanDirectionKey") != "-1") return LedFailed();
         }
-        // The host takes the strip with GetData while event 16 is raised;
-        // a strip that the SDK cannot hand out then reaches it empty, and
-        // the strip check refuses an empty strip.
+        // The host takes the strip with GetData while LeftScanSucceeded is
+        // raised; a strip that the SDK cannot hand out then reaches it empty,
+        // and the strip check refuses an empty strip.
         LedSucceeded();
         Raise(IEyeOneProSDK::LeftScanSucceeded);
         Sleep(1000);
@@ -496,7 +496,7 @@ private:
         return {};
     }
 
-    // Every pass ends with event 12, also when it throws. The guard runs in
+    // Every pass ends with ScanPassEnded, also when it throws. The guard runs in
     // a destructor, so an exception of that event's listeners ends there.
     YenoCommonNative::ScopeGuard EndOfPassGuard()
     {
@@ -532,7 +532,7 @@ private:
                                              YenoCommonNative::YENO_ERROR_DEVICE, Kind::sourceFile,
                                              FunctionName(method).c_str(), line);
         }
-        // Event 9 goes out twice, on either side of the choice of result, and
+        // ScanMeasured goes out twice, on either side of the choice of result, and
         // is meant to: that is the sequence that listeners of a sequential
         // scan are written for (the host-facing manager reads the strip and
         // drops it each time). Nothing in the system calls Scan itself.
