@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "CommandLine/CommandLine.h"
 #include "CommandLine/RunMaker.h"
+#include "CommandLine/WholeFiles.h"
 #include "TestData/FileWriting.h"
 #include "TestData/NumberText.h"
 #include "TestData/RegulationImage.h"
@@ -19,7 +22,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: yeno-regulation-resource OUTPUT [--date YYYYMMDDhhmmss] [--all TABLE]\n"
-    "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]... [--force] [--help]\n";
+    "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]... [--force] [--help]\n"
+    "       [--version]\n";
 
 constexpr const char* Help =
     "Writes a regulation resource file for work without the printer's own: the 70\n"
@@ -41,6 +45,7 @@ constexpr const char* Help =
     "                  leaves the key out of the file.\n"
     "  --force         replaces OUTPUT when it is there.\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
     "\n"
     "TABLE is one of:\n"
     "  row             the computed value passes unchanged;\n"
@@ -49,8 +54,11 @@ constexpr const char* Help =
     "  file:PATH       65,536 values 0 to 255 as text, row after row, separated by\n"
     "                  commas, blanks or line ends; ';' starts a comment.\n"
     "\n"
-    "Exit status: 0 written, 1 the file could not be written, 2 a bad argument or\n"
-    "a file there already (nothing was written).\n";
+    "The file is written whole beside OUTPUT and then renamed onto it: when it can\n"
+    "not be written whole (a full disk, say), OUTPUT stays as it was.\n"
+    "\n"
+    "Exit status: 0 written, 1 the file could not be written (OUTPUT stays as it\n"
+    "was), 2 a bad argument or a file there already (nothing was written).\n";
 
 constexpr CommandLine::Program Program{"yeno-regulation-resource", Usage, Help};
 const CommandLine::Grammar Syntax{{"--force"}, {"--date", "--all", "--table", "--omit"}, true};
@@ -189,10 +197,16 @@ int main(int argc, char** argv)
         return *status;
     return CommandLine::RunMaker(Program, [&] {
         const auto bytes = TestData::MakeRegulationImage(options.request).Bytes();
-        TestData::WriteFileBytes(
-            options.output,
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            options.force);
+        // A file that is there already is checked first, so that a full
+        // disk is not what tells the user about it.
+        std::error_code ignored;
+        if (!options.force &&
+            std::filesystem::exists(std::filesystem::symlink_status(options.output, ignored)))
+            throw TestData::FileInTheWay(options.output);
+        CommandLine::WholeFiles file(options.force);
+        file.Add(options.output,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        file.PutInPlace();
         std::printf("%s: %zu bytes\n", options.output.c_str(), bytes.size());
     });
 }
