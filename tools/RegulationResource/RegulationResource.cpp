@@ -3,6 +3,7 @@
 // writing looks up, each the row index, so the computed CID goes to the
 // printer unchanged. `--help` says what the options mean.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,10 +40,11 @@ constexpr const char* Help =
     "                  (default 20260101000000).\n"
     "  --all TABLE     the table of the 70 keys (default row).\n"
     "  --table GROUP,KIND,INK=TABLE\n"
-    "                  the table of one key, one of the 70 or another; GROUP, KIND\n"
-    "                  and INK are whole numbers 0 to 255.\n"
+    "                  the table of one key, one of the 70 or another, one --table\n"
+    "                  a key; GROUP, KIND and INK are whole numbers 0 to 255.\n"
     "  --omit GROUP,KIND,INK\n"
-    "                  leaves the key out of the file.\n"
+    "                  leaves one of the 70 keys out of the file (not one that\n"
+    "                  --table gives a table).\n"
     "  --force         replaces OUTPUT when it is there.\n"
     "  --help          this text.\n"
     "  --version       the program's version.\n"
@@ -142,6 +144,52 @@ struct Options
     bool help = false;
 };
 
+using Key = TestData::RegulationImage::Key;
+
+// "GROUP,KIND,INK" of a key.
+std::string KeyText(const Key& key)
+{
+    return std::to_string(key[1]) + "," + std::to_string(key[2]) + "," + std::to_string(key[0]);
+}
+
+// The table text that an earlier --table gave `key`, or nullptr.
+const std::string* TableOf(const Options& options, const Key& key)
+{
+    for (const auto& [chosen, table] : options.request.tables) {
+        if (chosen == key)
+            return &table;
+    }
+    return nullptr;
+}
+
+// Why --table for `key` contradicts an earlier word, or empty.
+std::string ContradictsTable(const Options& options, const Key& key, const std::string& value)
+{
+    const auto& omitted = options.request.omitted;
+    if (std::find(omitted.begin(), omitted.end(), key) != omitted.end())
+        return "--table '" + value + "' contradicts --omit " + KeyText(key) + ": key " +
+               KeyText(key) + " is either left out or given a table";
+    if (const std::string* table = TableOf(options, key))
+        return "--table '" + value + "': key " + KeyText(key) + " has a table already ('" +
+               *table + "'); give each key one --table";
+    return {};
+}
+
+// Why --omit of `key` contradicts an earlier word or leaves out nothing, or
+// empty.
+std::string ContradictsOmit(const Options& options, const Key& key, const std::string& value)
+{
+    if (const std::string* table = TableOf(options, key))
+        return "--omit '" + value + "' contradicts --table " + KeyText(key) + "=" + *table +
+               ": key " + KeyText(key) + " is either left out or given a table";
+    const auto keys = TestData::RegulationImage::CidKeys();
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        return "--omit '" + value + "': key " + KeyText(key) +
+               " is not in the file, which holds the 70 keys of the colour-ID writing (see "
+               "--help) and those of --table";
+    return {};
+}
+
 // Takes one word of the command line into `options`; the message when it
 // is refused.
 std::string Take(const CommandLine::Word& word, Options& options)
@@ -171,10 +219,14 @@ std::string Take(const CommandLine::Word& word, Options& options)
                    "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
         if (auto bad = CheckTable(word.option, value, table); !bad.empty())
             return bad;
+        if (auto bad = ContradictsTable(options, key, value); !bad.empty())
+            return bad;
         options.request.tables.emplace_back(key, table);
     } else {
         if (!ParseKey(value, key, nullptr))
             return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
+        if (auto bad = ContradictsOmit(options, key, value); !bad.empty())
+            return bad;
         options.request.omitted.push_back(key);
     }
     return {};
