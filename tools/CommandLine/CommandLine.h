@@ -1,8 +1,9 @@
 // How the programs of tools/ read their command lines, so that all of them
 // take their words alike: "--help" (or "-h") asks for the help and
-// "--version" for the version wherever they stand; a flag stands alone; any other option takes the word after it as
-// its value; a word without a leading '-' is an operand, for the programs
-// that take one. Each program says only what its own words mean.
+// "--version" for the version wherever they stand; a flag stands alone; any
+// other option takes the word after it as its value; a word without a
+// leading '-' is an operand, for the programs that take one. Each program
+// says only what its own words mean.
 #pragma once
 
 #include <functional>

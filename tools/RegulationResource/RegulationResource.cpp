@@ -170,8 +170,8 @@ std::string ContradictsTable(const Options& options, const Key& key, const std::
         return "--table '" + value + "' contradicts --omit " + KeyText(key) + ": key " +
                KeyText(key) + " is either left out or given a table";
     if (const std::string* table = TableOf(options, key))
-        return "--table '" + value + "': key " + KeyText(key) + " has a table already ('" +
-               *table + "'); give each key one --table";
+        return "--table '" + value + "': key " + KeyText(key) + " has a table already ('" + *table +
+               "'); give each key one --table";
     return {};
 }
 

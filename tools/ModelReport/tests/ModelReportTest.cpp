@@ -61,8 +61,7 @@ TEST(ModelReportTest, TheColourIdKeySaysWhatSlotsTwoAndFourHold)
     EXPECT_NE(key.find("Slot 2 is not printed: it is estimated from slot 1 and the FID pair"),
               std::string::npos)
         << key;
-    EXPECT_NE(key.find("a head that prints as the base need not get 128 there"),
-              std::string::npos)
+    EXPECT_NE(key.find("a head that prints as the base need not get 128 there"), std::string::npos)
         << key;
 }
 
