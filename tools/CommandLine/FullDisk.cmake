@@ -49,6 +49,12 @@ execute_process(COMMAND ${namespace} sh -c "${script}" sh "${WORKDIR}" "${WORKDI
                         "${USERFILE}" "${AGAIN}" "${TOOL}" ${arguments}
                 RESULT_VARIABLE namespace_status ERROR_VARIABLE namespace_error)
 if(NOT namespace_status EQUAL 0)
+  # Root makes the disk always. An ordinary user needs user namespaces, which
+  # some systems refuse: there the case can not be run, and says so.
+  if(NOT uid STREQUAL "0" AND NOT EXISTS "${WORKDIR}/status.txt")
+    message(STATUS "no full disk for an ordinary user here: ${namespace_error}")
+    return()
+  endif()
   message(FATAL_ERROR "the full disk could not be made (${namespace}, status ${namespace_status}):\n"
                       "${namespace_error}")
 endif()
