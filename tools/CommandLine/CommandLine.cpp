@@ -21,7 +21,7 @@ std::string Read(int argc, char** argv, const Grammar& grammar,
         Word read;
         if (word == "--help" || word == "-h") {
             read.option = "--help";
-        } else if (Lists(grammar.flags, word)) {
+        } else if (word == "--version" || Lists(grammar.flags, word)) {
             read.option = word;
         } else if (grammar.operands && (word.empty() || word[0] != '-')) {
             read.value = word;
@@ -48,6 +48,12 @@ int BadArgument(const Program& program, const std::string& why)
 int PrintHelp(const Program& program)
 {
     std::printf("%s\n%s", program.usage, program.help);
+    return 0;
+}
+
+int PrintVersion(const Program& program)
+{
+    std::printf("%s %s\n", program.name, YENO_VERSION);
     return 0;
 }
 

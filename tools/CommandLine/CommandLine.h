@@ -1,8 +1,9 @@
 // How the programs of tools/ read their command lines, so that all of them
-// take their words alike: "--help" (or "-h") asks for the help wherever it
-// stands; a flag stands alone; any other option takes the word after it as
-// its value; a word without a leading '-' is an operand, for the programs
-// that take one. Each program says only what its own words mean.
+// take their words alike: "--help" (or "-h") asks for the help and
+// "--version" for the version wherever they stand; a flag stands alone; any
+// other option takes the word after it as its value; a word without a
+// leading '-' is an operand, for the programs that take one. Each program
+// says only what its own words mean.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,7 @@ struct Program
     const char* help;
 };
 
-// The options a program knows, besides "--help" and "-h".
+// The options a program knows, besides "--help", "-h" and "--version".
 struct Grammar
 {
     // Options without a value.
@@ -35,7 +36,8 @@ struct Grammar
 };
 
 // One word as read: an option with its value (empty for a flag; "-h" reads
-// as "--help"), or an operand in `value` with `option` empty.
+// as "--help"; "--version" is a flag of every program), or an operand in
+// `value` with `option` empty.
 struct Word
 {
     std::string option;
@@ -73,19 +75,37 @@ int BadArgument(const Program& program, const std::string& why);
 // The usage and the help on standard output; the exit status 0.
 int PrintHelp(const Program& program);
 
+// "NAME VERSION", the version of the project that the programs belong to,
+// on standard output; the exit status 0.
+int PrintVersion(const Program& program);
+
 // The start of a program: reads the command line into `options` as
-// ReadInto does. The exit status when the program ends there: 2 after a bad
-// argument, 0 when `options.help` asks for the help; nothing when the
-// program goes on to its work.
+// ReadInto does, except for "--version", which Start takes itself; a line
+// that asks for the version lacks nothing else. The exit status when the
+// program ends there: 2 after a bad argument, 0 when `options.help` asks
+// for the help or the line for the version (the help first); nothing when
+// the program goes on to its work.
 template <typename Options>
 std::optional<int> Start(const Program& program, Options& options, int argc, char** argv,
                          const Grammar& grammar, std::string (*take)(const Word&, Options&),
                          std::string (*lacking)(const Options&) = nullptr)
 {
-    if (const std::string bad = ReadInto(options, argc, argv, grammar, take, lacking); !bad.empty())
+    bool version = false;
+    std::string bad = Read(argc, argv, grammar, [&](const Word& word) {
+        if (word.option == "--version") {
+            version = true;
+            return std::string();
+        }
+        return take(word, options);
+    });
+    if (bad.empty() && lacking != nullptr && !version)
+        bad = lacking(options);
+    if (!bad.empty())
         return BadArgument(program, bad);
     if (options.help)
         return PrintHelp(program);
+    if (version)
+        return PrintVersion(program);
     return std::nullopt;
 }
 

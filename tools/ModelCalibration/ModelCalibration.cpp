@@ -13,7 +13,6 @@
 
 #include "CommandLine/CommandLine.h"
 #include "ModelReport/ModelReport.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "TestData/ModelChart.h"
 #include "TestData/ResponseArguments.h"
@@ -21,10 +20,9 @@
 
 namespace {
 
-using Dimensions = Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
-
 constexpr const char* Usage =
-    "usage: yeno-model-calibration [--fid F1M,F2M] [--head H=FACTOR[,H=FACTOR]...]... [--help]\n";
+    "usage: yeno-model-calibration [--fid F1M,F2M] [--head H=FACTOR[,H=FACTOR]...]... [--help]\n"
+    "       [--version]\n";
 
 constexpr const char* Help =
     "Prints the four calibration pages on a simulated printer, measures them with\n"
@@ -44,6 +42,7 @@ constexpr const char* Help =
     "                  calculation is refused. Several heads: --head 0=0.9,1=1.05,\n"
     "                  or --head again.\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
     "\n"
     "Exit status: 0 done, 1 the calculation refused the chart, 2 a bad argument.\n";
 
@@ -74,23 +73,11 @@ std::string Take(const CommandLine::Word& word, Options& options)
     return TestData::ParseFidPair(word.value, options.fid);
 }
 
-// The colour ID as a table: a line per head and slot, its nozzles' values.
+// The colour ID with its key, a line per head and slot.
 void PrintCid(const std::vector<std::uint8_t>& cid)
 {
-    std::printf("Colour ID: %zu values, one per measured row.\n%s", cid.size(),
-                ModelReport::CidKey);
-    std::printf(
-        "                          nozzle  0   1   2   3   4   5   6   7   8   9  10  11\n");
-    for (int head = 0; head < Dimensions::HeadCount; ++head) {
-        for (int s = 0; s < Dimensions::SlotCount; ++s) {
-            const int first = Dimensions::RowOfSlot(head, s, 0);
-            std::printf("%s", ModelReport::CidRowLabel(head, s).c_str());
-            for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
-                std::printf(" %3u", cid[static_cast<std::size_t>(first + nozzle)]);
-            }
-            std::printf("\n");
-        }
-    }
+    std::printf("Colour ID: %zu values, one per measured row.\n%s%s", cid.size(),
+                ModelReport::CidKey, ModelReport::CidTable(cid).c_str());
 }
 
 // The model's results for the chart that a simulated printer with the
@@ -120,11 +107,11 @@ int main(int argc, char** argv)
         PrintCid(result.cid);
         ModelReport::PrintHeadCorrection(stdout, result.headCorrection);
     } catch (const YenoCommonNative::Exception& e) {
-        std::fprintf(stderr, "model calibration failed: %s\n%s", e.what(),
+        std::fprintf(stderr, "%s: model calibration failed: %s\n%s", Program.name, e.what(),
                      ModelReport::RefusalDetails(e).c_str());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "model calibration failed: %s\n", e.what());
+        std::fprintf(stderr, "%s: model calibration failed: %s\n", Program.name, e.what());
         return 1;
     }
     return 0;

@@ -89,9 +89,12 @@ std::string RefusalDetails(const YenoCommonNative::Exception& refusal)
 const char* const CidKey =
     "Rows are numbered nozzle + 12 * (slot + 6 * head). Slots 0-2 are wave 0 dots 0-2,\n"
     "slots 3-5 wave 4 dots 0-2. 128 means the row prints as the model's base; below 128\n"
-    "the head prints darker than the base, above 128 lighter. Slot 2 is estimated from\n"
-    "slot 1 and the FID pair; slot 4 (wave 4 dot 1) is neither printed nor computed and\n"
-    "stays 0.\n";
+    "the head prints darker than the base, above 128 lighter.\n"
+    "Slot 2 is not printed: it is estimated from slot 1 and the FID pair and compared with\n"
+    "the base's dot 2, so a head that prints as the base need not get 128 there; the value\n"
+    "moves with the FID pair.\n"
+    "Slot 4 (wave 4 dot 1) is neither printed nor computed: computed 0, and written 0\n"
+    "except in rows 48-59, where the regulation limits of rows 0-59 give the value.\n";
 
 std::string CidRowLabel(int head, int slot)
 {
@@ -101,6 +104,33 @@ std::string CidRowLabel(int head, int slot)
                   first + Dimensions::NozzleCount - 1, head, slot, slot < 3 ? 0 : 4, slot % 3,
                   slot == UncomputedSlot ? " not computed:" : ":             ");
     return label;
+}
+
+std::string CidTable(const std::vector<std::uint8_t>& cid)
+{
+    // Every label is as wide as the first: "nozzle" ends where they end.
+    const int labelWidth = static_cast<int>(CidRowLabel(0, 0).size());
+    char cell[16];
+    std::string text(static_cast<std::size_t>(labelWidth) - 6, ' ');
+    text += "nozzle";
+    for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
+        std::snprintf(cell, sizeof cell, " %3d", nozzle);
+        text += cell;
+    }
+    text += "\n";
+    for (int head = 0; head < Dimensions::HeadCount; ++head) {
+        for (int s = 0; s < Dimensions::SlotCount; ++s) {
+            const int first = Dimensions::RowOfSlot(head, s, 0);
+            text += CidRowLabel(head, s);
+            for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) {
+                std::snprintf(cell, sizeof cell, " %3u",
+                              cid.at(static_cast<std::size_t>(first + nozzle)));
+                text += cell;
+            }
+            text += "\n";
+        }
+    }
+    return text;
 }
 
 void PrintHeadCorrection(std::FILE* out, const std::vector<std::uint8_t>& table)
@@ -132,7 +162,9 @@ void PrintHeadCorrection(std::FILE* out, const std::vector<std::uint8_t>& table)
 std::string HeadCorrectionSummary(const std::vector<std::uint8_t>& table)
 {
     std::string text = "head correction, heads 0 and 1 mapped onto head 2 (a record of zeros "
-                       "leaves a nozzle's tones as\nthey are; slot 4 is not computed):\n";
+                       "leaves a nozzle's tones as\nthey are; slot 4 is not computed); "
+                       "\"nozzles of slot 0-3, 5\" counts, slot by slot, the\nnozzles whose "
+                       "record changes the head's tones:\n";
     for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
         const auto changing = ChangingRecords(table, head);
         const int total = std::accumulate(changing.begin(), changing.end(), 0);

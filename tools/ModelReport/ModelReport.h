@@ -46,6 +46,11 @@ extern const char* const CidKey;
 // slot 0 (wave 0 dot 0):"), the slot that is not computed marked so.
 std::string CidRowLabel(int head, int slot);
 
+// The colour ID as a table: a header of the nozzles, then a line per head
+// and slot, its label and its twelve nozzles' values, each under its
+// nozzle's number.
+std::string CidTable(const std::vector<std::uint8_t>& cid);
+
 // The whole head-correction table, one record a line in hexadecimal, with
 // its key.
 void PrintHeadCorrection(std::FILE* out, const std::vector<std::uint8_t>& table);

@@ -5,17 +5,24 @@
 // `--help` says what the options mean.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "CommandLine/CommandLine.h"
 #include "CommandLine/RunMaker.h"
+#include "CommandLine/WholeFiles.h"
+#include "TestData/FileWriting.h"
 #include "TestData/NumberText.h"
 #include "TestData/PrintFiles.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: yeno-print-files FOLDER [--count N] [--size BYTES] [--force] [--help]\n";
+    "usage: yeno-print-files FOLDER [--count N] [--size BYTES] [--force] [--help]\n"
+    "       [--version]\n";
 
 constexpr unsigned long long MaxCount = 99;
 constexpr unsigned long long MaxSize = 1ull << 32;
@@ -32,9 +39,13 @@ constexpr const char* Help =
     "                  it, one that is there stops the tool before anything is\n"
     "                  written.\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
     "\n"
-    "Exit status: 0 written, 1 a file could not be written, 2 a bad argument or a\n"
-    "file there already (nothing was written).\n";
+    "Each file is written whole beside its name and then renamed onto it: a file\n"
+    "that can not be written whole (a full disk, say) leaves none of them written.\n"
+    "\n"
+    "Exit status: 0 written, 1 a file could not be written (none was), 2 a bad\n"
+    "argument or a file there already (nothing was written).\n";
 
 constexpr CommandLine::Program Program{"yeno-print-files", Usage, Help};
 const CommandLine::Grammar Syntax{{"--force"}, {"--count", "--size"}, true};
@@ -83,6 +94,32 @@ std::string Lacking(const Options& options)
     return {};
 }
 
+// Writes the print files into `folder`, all or none; their paths.
+std::vector<std::filesystem::path> WritePrintFiles(const Options& options)
+{
+    const int count = static_cast<int>(options.count);
+    std::vector<std::filesystem::path> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back(std::filesystem::path(options.folder) / TestData::PrintFileName(i));
+    // One file in the way stops the folder before anything is written.
+    if (!options.force) {
+        std::error_code ignored;
+        for (const auto& path : paths) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+                throw TestData::FileInTheWay(path);
+        }
+    }
+    TestData::MakeFolders(options.folder);
+    CommandLine::WholeFiles files(options.force);
+    for (int i = 0; i < count; ++i) {
+        const auto bytes = TestData::PrintFileBytes(i, static_cast<std::size_t>(options.size));
+        files.Add(paths[static_cast<std::size_t>(i)],
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    files.PutInPlace();
+    return paths;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,9 +128,7 @@ int main(int argc, char** argv)
     if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
         return *status;
     return CommandLine::RunMaker(Program, [&] {
-        const auto paths =
-            TestData::MakePrintFileFolder(options.folder, static_cast<int>(options.count),
-                                          static_cast<std::size_t>(options.size), options.force);
+        const auto paths = WritePrintFiles(options);
         std::printf("%s: %zu print files of %llu bytes\n", options.folder.c_str(), paths.size(),
                     options.size);
     });

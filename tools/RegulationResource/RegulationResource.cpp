@@ -3,14 +3,18 @@
 // writing looks up, each the row index, so the computed CID goes to the
 // printer unchanged. `--help` says what the options mean.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "CommandLine/CommandLine.h"
 #include "CommandLine/RunMaker.h"
+#include "CommandLine/WholeFiles.h"
 #include "TestData/FileWriting.h"
 #include "TestData/NumberText.h"
 #include "TestData/RegulationImage.h"
@@ -19,7 +23,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: yeno-regulation-resource OUTPUT [--date YYYYMMDDhhmmss] [--all TABLE]\n"
-    "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]... [--force] [--help]\n";
+    "       [--table GROUP,KIND,INK=TABLE]... [--omit GROUP,KIND,INK]... [--force] [--help]\n"
+    "       [--version]\n";
 
 constexpr const char* Help =
     "Writes a regulation resource file for work without the printer's own: the 70\n"
@@ -35,12 +40,14 @@ constexpr const char* Help =
     "                  (default 20260101000000).\n"
     "  --all TABLE     the table of the 70 keys (default row).\n"
     "  --table GROUP,KIND,INK=TABLE\n"
-    "                  the table of one key, one of the 70 or another; GROUP, KIND\n"
-    "                  and INK are whole numbers 0 to 255.\n"
+    "                  the table of one key, one of the 70 or another, one --table\n"
+    "                  a key; GROUP, KIND and INK are whole numbers 0 to 255.\n"
     "  --omit GROUP,KIND,INK\n"
-    "                  leaves the key out of the file.\n"
+    "                  leaves one of the 70 keys out of the file (not one that\n"
+    "                  --table gives a table).\n"
     "  --force         replaces OUTPUT when it is there.\n"
     "  --help          this text.\n"
+    "  --version       the program's version.\n"
     "\n"
     "TABLE is one of:\n"
     "  row             the computed value passes unchanged;\n"
@@ -49,8 +56,11 @@ constexpr const char* Help =
     "  file:PATH       65,536 values 0 to 255 as text, row after row, separated by\n"
     "                  commas, blanks or line ends; ';' starts a comment.\n"
     "\n"
-    "Exit status: 0 written, 1 the file could not be written, 2 a bad argument or\n"
-    "a file there already (nothing was written).\n";
+    "The file is written whole beside OUTPUT and then renamed onto it: when it can\n"
+    "not be written whole (a full disk, say), OUTPUT stays as it was.\n"
+    "\n"
+    "Exit status: 0 written, 1 the file could not be written (OUTPUT stays as it\n"
+    "was), 2 a bad argument or a file there already (nothing was written).\n";
 
 constexpr CommandLine::Program Program{"yeno-regulation-resource", Usage, Help};
 const CommandLine::Grammar Syntax{{"--force"}, {"--date", "--all", "--table", "--omit"}, true};
@@ -134,6 +144,52 @@ struct Options
     bool help = false;
 };
 
+using Key = TestData::RegulationImage::Key;
+
+// "GROUP,KIND,INK" of a key.
+std::string KeyText(const Key& key)
+{
+    return std::to_string(key[1]) + "," + std::to_string(key[2]) + "," + std::to_string(key[0]);
+}
+
+// The table text that an earlier --table gave `key`, or nullptr.
+const std::string* TableOf(const Options& options, const Key& key)
+{
+    for (const auto& [chosen, table] : options.request.tables) {
+        if (chosen == key)
+            return &table;
+    }
+    return nullptr;
+}
+
+// Why --table for `key` contradicts an earlier word, or empty.
+std::string ContradictsTable(const Options& options, const Key& key, const std::string& value)
+{
+    const auto& omitted = options.request.omitted;
+    if (std::find(omitted.begin(), omitted.end(), key) != omitted.end())
+        return "--table '" + value + "' contradicts --omit " + KeyText(key) + ": key " +
+               KeyText(key) + " is either left out or given a table";
+    if (const std::string* table = TableOf(options, key))
+        return "--table '" + value + "': key " + KeyText(key) + " has a table already ('" + *table +
+               "'); give each key one --table";
+    return {};
+}
+
+// Why --omit of `key` contradicts an earlier word or leaves out nothing, or
+// empty.
+std::string ContradictsOmit(const Options& options, const Key& key, const std::string& value)
+{
+    if (const std::string* table = TableOf(options, key))
+        return "--omit '" + value + "' contradicts --table " + KeyText(key) + "=" + *table +
+               ": key " + KeyText(key) + " is either left out or given a table";
+    const auto keys = TestData::RegulationImage::CidKeys();
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        return "--omit '" + value + "': key " + KeyText(key) +
+               " is not in the file, which holds the 70 keys of the colour-ID writing (see "
+               "--help) and those of --table";
+    return {};
+}
+
 // Takes one word of the command line into `options`; the message when it
 // is refused.
 std::string Take(const CommandLine::Word& word, Options& options)
@@ -163,10 +219,14 @@ std::string Take(const CommandLine::Word& word, Options& options)
                    "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
         if (auto bad = CheckTable(word.option, value, table); !bad.empty())
             return bad;
+        if (auto bad = ContradictsTable(options, key, value); !bad.empty())
+            return bad;
         options.request.tables.emplace_back(key, table);
     } else {
         if (!ParseKey(value, key, nullptr))
             return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
+        if (auto bad = ContradictsOmit(options, key, value); !bad.empty())
+            return bad;
         options.request.omitted.push_back(key);
     }
     return {};
@@ -189,10 +249,16 @@ int main(int argc, char** argv)
         return *status;
     return CommandLine::RunMaker(Program, [&] {
         const auto bytes = TestData::MakeRegulationImage(options.request).Bytes();
-        TestData::WriteFileBytes(
-            options.output,
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            options.force);
+        // A file that is there already is checked first, so that a full
+        // disk is not what tells the user about it.
+        std::error_code ignored;
+        if (!options.force &&
+            std::filesystem::exists(std::filesystem::symlink_status(options.output, ignored)))
+            throw TestData::FileInTheWay(options.output);
+        CommandLine::WholeFiles file(options.force);
+        file.Add(options.output,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        file.PutInPlace();
         std::printf("%s: %zu bytes\n", options.output.c_str(), bytes.size());
     });
 }

@@ -537,16 +537,18 @@ TEST(CalibratePreflightTest, APrinterFolderInOrderGoesOnToSelectThePrinter)
 TEST_P(CalibratePreflightTest, NamesTheProblemAndPrintsNothing)
 {
     const Spoiled& spoiled = GetParam();
-    if (spoiled.needsPermissions && geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a folder without write permission; the case needs an "
-                        "ordinary user";
-    }
+    // Root writes into a folder without write permission: when the tests run
+    // as root, an unprivileged user runs the program in a folder of its own.
+    const bool unprivileged = spoiled.needsPermissions && geteuid() == 0;
     TestSupport::TemporaryFolder folder;
     MakePrinterFolder(folder.Path());
     spoiled.spoil(folder.Path());
+    if (unprivileged)
+        CalibrateTest::GiveToUnprivilegedUser(folder.Path());
     std::vector<std::string> arguments = {"--serial", "S"};
     arguments.insert(arguments.end(), spoiled.arguments.begin(), spoiled.arguments.end());
-    const auto outcome = RunTool(folder.Path(), arguments);
+    const auto outcome = unprivileged ? CalibrateTest::RunToolUnprivileged(folder.Path(), arguments)
+                                      : RunTool(folder.Path(), arguments);
     if (spoiled.needsPermissions)
         fs::permissions(folder.Path() / "log", fs::perms::owner_all);
     EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;

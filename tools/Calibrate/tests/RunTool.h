@@ -2,11 +2,15 @@
 // tree, so nothing of this machine's devices counts.
 #pragma once
 
+#include <grp.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TestSupport/TemporaryFolder.h"
@@ -49,14 +53,57 @@ inline std::string ToolCommand(const std::filesystem::path& folder,
     return ToolCommand(folder, arguments, folder);
 }
 
-// Runs the shell command `command` without input; its exit status, and its
-// output and error text, which go through files in `records`.
-inline Outcome RunCommand(const std::string& command, const std::filesystem::path& records)
+// The user and group that run the program where a case needs a user
+// without root's privileges and the tests run as root: nobody, nogroup.
+constexpr uid_t UnprivilegedUser = 65534;
+constexpr gid_t UnprivilegedGroup = 65534;
+
+// Runs the shell command `command` as the unprivileged user: the child drops
+// root's groups, group and user before the shell starts. The raw status, as
+// std::system gives it.
+inline int RunShellUnprivileged(const std::string& command)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup) != 0 ||
+            setuid(UnprivilegedUser) != 0)
+            _exit(126);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int raw = -1;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    return raw;
+}
+
+// Gives `folder` and everything in it to the unprivileged user, so that it
+// can work there as it would in a folder of its own.
+inline void GiveToUnprivilegedUser(const std::filesystem::path& folder)
+{
+    auto give = [](const std::filesystem::path& path) {
+        if (lchown(path.c_str(), UnprivilegedUser, UnprivilegedGroup) != 0)
+            throw std::system_error(errno, std::generic_category(), "lchown " + path.string());
+    };
+    give(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        give(entry.path());
+}
+
+// Runs the shell command `command` without input (as the unprivileged user
+// when `unprivileged`); its exit status, and its output and error text, which
+// go through files in `records`.
+inline Outcome RunCommand(const std::string& command, const std::filesystem::path& records,
+                          bool unprivileged = false)
 {
     const std::filesystem::path out = records / "stdout.txt";
     const std::filesystem::path err = records / "stderr.txt";
-    const int raw = std::system(
-        (command + " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null").c_str());
+    const std::string redirected =
+        command + " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
+    const int raw =
+        unprivileged ? RunShellUnprivileged(redirected) : std::system(redirected.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     outcome.out = TestSupport::TemporaryFolder::Read(out.string());
@@ -73,6 +120,14 @@ inline Outcome RunTool(const std::filesystem::path& folder,
     if (records.empty())
         records = folder;
     return RunCommand(ToolCommand(folder, arguments, records), records);
+}
+
+// Runs the program in `folder` as RunTool does, as the unprivileged user, who
+// must be able to reach the folder (GiveToUnprivilegedUser).
+inline Outcome RunToolUnprivileged(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& arguments)
+{
+    return RunCommand(ToolCommand(folder, arguments, folder), folder, true);
 }
 
 } // namespace CalibrateTest

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         Reading{"HelpInEitherSpelling", {"-h", "--help"}, false, {"--help=", "--help="}, ""},
+        Reading{"VersionInEveryProgram", {"--version", "x"}, true, {"--version=", "=x"}, ""},
         Reading{"FlagAndValue", {"--force", "--size", "3"}, false, {"--force=", "--size=3"}, ""},
         Reading{"ValueThatLooksLikeAnOption", {"--size", "--force"}, false, {"--size=--force"}, ""},
         Reading{"ValueMissing", {"--force", "--size"}, false, {"--force="}, "--size needs a value"},
