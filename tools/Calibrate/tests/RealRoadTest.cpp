@@ -182,6 +182,18 @@ Bytes Text(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+// How often the printer was asked for the FID of head 0: the one-byte flash
+// read (code 1, its complement, the code rotated right) of its address.
+std::size_t FidReads(const Bytes& received)
+{
+    const std::uint32_t at = FidAddresses[0];
+    return Occurrences(received, {0x01, 0xFE, 0x80, static_cast<std::uint8_t>(at),
+                                  static_cast<std::uint8_t>(at >> 8),
+                                  static_cast<std::uint8_t>(at >> 16),
+                                  static_cast<std::uint8_t>(at >> 24)})
+        .size();
+}
+
 class RealRoadTest : public ::testing::TestWithParam<Instrument>
 {
 protected:
@@ -488,6 +500,8 @@ TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
               "  nothing was written to the printer's flash.\n" +
                   KeptMeasurementsText());
     EXPECT_EQ(stand_->Flash(0, PtyFlashPrinter::FlashSize), image_);
+    // Read by the writing only: the report needs no printer of its own.
+    EXPECT_EQ(FidReads(stand_->Pty().Received()), 1u);
 
     // The printer stores one byte of the new head correction wrongly, so that
     // the verifying read refuses the writing after the colour ID went in.
@@ -496,6 +510,7 @@ TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
             fs::remove(entry.path());
     }
     Scan(MeasuredChart());
+    stand_->Pty().ClearReceived();
     stand_->ChangeWrittenByteAt(Tarvo7FACommand::HeadCorrectionAddress + 200);
     outcome = Run(RunArguments());
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
@@ -510,6 +525,7 @@ TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
     EXPECT_NE(Bytes(flash.begin() + CidAddress, flash.begin() + CidAddress + CidBlockSize),
               Bytes(image_.begin() + CidAddress, image_.begin() + CidAddress + CidBlockSize))
         << "the colour ID went in before the head correction was refused";
+    EXPECT_EQ(FidReads(stand_->Pty().Received()), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RealRoadTest, ::testing::ValuesIn(Instruments),
