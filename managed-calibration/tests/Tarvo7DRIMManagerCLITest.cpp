@@ -179,7 +179,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, NativeFailuresReachTheHostWithTheirTextWhereTra
 TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDLetsTheNativeExceptionThroughWithItsPlace)
 {
     // Pages the chart does not have: refused before the printer is reached.
-    for (int p = 0; p < 4; ++p) manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
+    for (int p = 0; p < 4; ++p)
+        manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
     try {
         manager_->WriteColorID(String(u"S"));
         FAIL() << "no exception";
@@ -196,7 +197,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDLetsTheNativeExceptionThroughWithIt
     manager_->ClearScanData();
     const auto chart = Chart();
     for (int p = 0; p < 4; ++p) {
-        manager_->SetScanData(HostPage(chart.lab[static_cast<std::size_t>(p)], chart.spectrum[static_cast<std::size_t>(p)], 24));
+        manager_->SetScanData(HostPage(chart.lab[static_cast<std::size_t>(p)],
+                                       chart.spectrum[static_cast<std::size_t>(p)], 24));
     }
     stand_->ChangeWrittenByteAt(CalibrationNativeLib::Tarvo7FACommand::HeadCorrectionAddress + 100);
     try {

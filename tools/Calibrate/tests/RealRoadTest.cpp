@@ -187,10 +187,10 @@ Bytes Text(const std::string& text)
 std::size_t FidReads(const Bytes& received)
 {
     const std::uint32_t at = FidAddresses[0];
-    return Occurrences(received, {0x01, 0xFE, 0x80, static_cast<std::uint8_t>(at),
-                                  static_cast<std::uint8_t>(at >> 8),
-                                  static_cast<std::uint8_t>(at >> 16),
-                                  static_cast<std::uint8_t>(at >> 24)})
+    return Occurrences(received,
+                       {0x01, 0xFE, 0x80, static_cast<std::uint8_t>(at),
+                        static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(at >> 16),
+                        static_cast<std::uint8_t>(at >> 24)})
         .size();
 }
 
@@ -270,8 +270,7 @@ protected:
     std::vector<std::string> RunArguments() const
     {
         std::vector<std::string> arguments = {"--serial", Serial};
-        arguments.insert(arguments.end(), GetParam().arguments.begin(),
-                         GetParam().arguments.end());
+        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
         return arguments;
     }
 
@@ -491,14 +490,15 @@ TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
     Scan(MeasuredChart(1.5, 1.0));
     Outcome outcome = Run(RunArguments());
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
-    EXPECT_EQ(outcome.err,
-              "yeno-calibrate: writing the colour ID failed: Internal error.\n"
-              "  refused by CalibrationNativeLib::ColorCalibration::ModifyTable, line 92 (code 3)\n"
-              "  meaning: a head-correction curve of wave 0 dot 2 jumps at a low tone: the measured "
-              "response of head 0 or 1 against head 2 is outside what the model corrects, so the "
-              "printer would get no colour ID.\n"
-              "  nothing was written to the printer's flash.\n" +
-                  KeptMeasurementsText());
+    EXPECT_EQ(
+        outcome.err,
+        "yeno-calibrate: writing the colour ID failed: Internal error.\n"
+        "  refused by CalibrationNativeLib::ColorCalibration::ModifyTable, line 92 (code 3)\n"
+        "  meaning: a head-correction curve of wave 0 dot 2 jumps at a low tone: the measured "
+        "response of head 0 or 1 against head 2 is outside what the model corrects, so the "
+        "printer would get no colour ID.\n"
+        "  nothing was written to the printer's flash.\n" +
+            KeptMeasurementsText());
     EXPECT_EQ(stand_->Flash(0, PtyFlashPrinter::FlashSize), image_);
     // Read by the writing only: the report needs no printer of its own.
     EXPECT_EQ(FidReads(stand_->Pty().Received()), 1u);
