@@ -110,7 +110,10 @@ void Tarvo7DRIMManagerCLI::WriteColorID(const String& serialNumber)
             }
         }
     }
-    Translated([&] { native.WriteColorID(lab, spectrum, serialNumber.ToWide()); });
+    // Translated as little as in the constructor and IsMediaSetted: the
+    // native exception reaches the host as it is, with its code, function
+    // and line, and without the pause.
+    native.WriteColorID(lab, spectrum, serialNumber.ToWide());
     System::Threading::Thread::Sleep(WriteColorIdPause);
 }
 

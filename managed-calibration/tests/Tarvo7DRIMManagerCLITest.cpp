@@ -172,19 +172,47 @@ TEST_F(Tarvo7DRIMManagerCLITest, NativeFailuresReachTheHostWithTheirTextWhereTra
     } catch (const System::Exception& e) {
         EXPECT_NE(e.Message().ToUtf8().find("can not find prn file"), std::string::npos) << e.what();
     }
-    // Colour-ID writing with pages the chart does not have: the native text
-    // comes with it, and there is no pause.
-    manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
-    for (int p = 1; p < 4; ++p) manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
+    // A method that translates nothing lets the native exception through.
+    EXPECT_THROW(Tarvo7DRIMCLI::Tarvo7CheckScanDataCLI(5), YenoCommonNative::Exception);
+}
+
+TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDLetsTheNativeExceptionThroughWithItsPlace)
+{
+    // Pages the chart does not have: refused before the printer is reached.
+    for (int p = 0; p < 4; ++p)
+        manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
     try {
         manager_->WriteColorID(String(u"S"));
         FAIL() << "no exception";
     } catch (const System::Exception& e) {
-        EXPECT_EQ(e.Message().ToUtf8(), "Internal error.");
+        FAIL() << "translated into the host's exception: " << e.what();
+    } catch (const YenoCommonNative::Exception& e) {
+        EXPECT_STREQ(e.what(), "Internal error.");
+        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_DEVICE);
+        EXPECT_EQ(e.Function(), "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID");
+        EXPECT_GT(e.Line(), 0);
+    }
+    // A printer that refuses the writing: one byte of the new head
+    // correction is stored wrongly, and the verifying read finds it.
+    manager_->ClearScanData();
+    const auto chart = Chart();
+    for (int p = 0; p < 4; ++p) {
+        manager_->SetScanData(HostPage(chart.lab[static_cast<std::size_t>(p)],
+                                       chart.spectrum[static_cast<std::size_t>(p)], 24));
+    }
+    stand_->ChangeWrittenByteAt(CalibrationNativeLib::Tarvo7FACommand::HeadCorrectionAddress + 100);
+    try {
+        manager_->WriteColorID(String(u"S"));
+        FAIL() << "no exception";
+    } catch (const System::Exception& e) {
+        FAIL() << "translated into the host's exception: " << e.what();
+    } catch (const YenoCommonNative::Exception& e) {
+        EXPECT_STREQ(e.what(), "Can not Write data");
+        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_DATA);
+        EXPECT_EQ(e.Function(), "CalibrationNativeLib::Tarvo7FACommand::WriteFlashRom");
+        EXPECT_EQ(e.Line(), 317);
     }
     EXPECT_EQ(PausesOf(500), 0);
-    // A method that translates nothing lets the native exception through.
-    EXPECT_THROW(Tarvo7DRIMCLI::Tarvo7CheckScanDataCLI(5), YenoCommonNative::Exception);
 }
 
 TEST_F(Tarvo7DRIMManagerCLITest, ReadNVRamGivesTheTextUpToTheFirstZeroByte)

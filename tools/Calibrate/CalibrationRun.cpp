@@ -19,7 +19,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "CaptureFiles.h"
 #include "ChartPages.h"
 #include "InterruptWatch.h"
@@ -31,20 +30,14 @@
 #include "RunReport.h"
 #include "System/Exception.h"
 #include "System/Windows/Application.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7FID.h"
 #include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7DRIMCLI/Tarvo7DRIMManagerCLI.h"
-#include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
-#include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
-#include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
-#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
 #include "YenoCommonCLI/USBManagerCLI.h"
 #include "YenoCommonCLI/USBMonitorCLI.h"
 #include "YenoCommonNative/DateTime.h"
 #include "YenoCommonNative/Exception.h"
-#include "YenoCommonNative/IniFile.h"
-#include "YenoCommunication/USBManager.h"
+#include "YenoCommonNative/NativeString.h"
 #include "YenoPlatform/KeyState.h"
 #include "YenoPlatform/NativePath.h"
 #include "win32/Input.h"
@@ -92,27 +85,6 @@ struct RunInterrupted
 {
     const char* after;
 };
-
-// The chart entries that carry a measured patch, as the colour-ID writing
-// takes them: the chart without the paper strips at the start of pages 1
-// and 3.
-constexpr std::pair<std::size_t, std::size_t> MeasuredChartRanges[] = {
-    {0, 288}, {312, 456}, {456, 744}, {768, 912}};
-
-std::vector<YenoCalibration::ChartInfo::PatchInfo> MeasuredChartEntries()
-{
-    using namespace Tarvo7DRIMNative;
-    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
-                                                        Tarvo7ArrangeTable().Values());
-    std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
-    for (const auto& [begin, end] : MeasuredChartRanges) {
-        if (chart.size() < end)
-            throw std::runtime_error("the chart has fewer entries than its pages");
-        measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
-                        chart.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-    return measured;
-}
 
 class Run
 {
@@ -168,9 +140,8 @@ private:
     void Finish();
     void ReportWrittenColourId(std::filesystem::file_time_type started);
     void EndInterruptedWriting(const std::filesystem::path& cidLog);
-    void RefuseColourId(const std::string& message);
-    ModelReport::ModelResult RecomputeColourId() const;
-    std::pair<int, int> WritingFid() const;
+    void RefuseColourId(const std::exception& failure);
+    std::string RefusalExplanation(const YenoCommonNative::Exception& refusal) const;
     void Report(const std::filesystem::path& cidLog) const;
     void ReportFiles(const std::filesystem::path& cidLog) const;
 
@@ -623,7 +594,7 @@ void Run::Finish()
     try {
         manager_->WriteColorID(String::FromUtf8(options_.serial));
     } catch (const std::exception& e) {
-        RefuseColourId(e.what());
+        RefuseColourId(e);
         return;
     }
     Say("written and verified\n");
@@ -663,26 +634,19 @@ void Run::EndInterruptedWriting(const std::filesystem::path& cidLog)
     application_->Shutdown();
 }
 
-// The managed manager hands a refusal on with its message alone. The model's
-// part of the writing is run again here on the same measurements, with the
-// model's own code, to tell where it refused; when the model computes the
-// colour ID, the refusal came from the printer's side of the writing.
-void Run::RefuseColourId(const std::string& message)
+// The writing's native exception names the function, line and code that
+// refused, and they tell the side: the model refuses before anything goes to
+// the printer's flash, the printer's side of the writing may have written
+// part of it.
+void Run::RefuseColourId(const std::exception& failure)
 {
     EndLine();
-    std::string details;
-    try {
-        RecomputeColourId();
-        details = "  meaning: the model computes a colour ID from these measurements, so the "
-                  "printer's side of the\n"
-                  "  writing refused it: the printer may hold its own colour ID or a partly "
-                  "written one; calibrate\n"
-                  "  again before printing.\n";
-    } catch (const YenoCommonNative::Exception& refusal) {
-        details = ModelReport::RefusalDetails(refusal) +
-                  "  nothing was written to the printer's flash.\n";
-    } catch (const std::exception& unknown) {
-        details = std::string("  (where it was refused can not be told: ") + unknown.what() + ")\n";
+    std::string message = failure.what();
+    std::string details = "  (where it was refused can not be told)\n";
+    if (const auto* refusal = dynamic_cast<const YenoCommonNative::Exception*>(&failure)) {
+        // Native texts are in the system code page.
+        message = String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(message)).ToUtf8();
+        details = RefusalExplanation(*refusal);
     }
     std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n%s%s", doing_, message.c_str(),
                  details.c_str(), SavedMeasurementsText().c_str());
@@ -690,29 +654,25 @@ void Run::RefuseColourId(const std::string& message)
     application_->Shutdown();
 }
 
-ModelReport::ModelResult Run::RecomputeColourId() const
+std::string Run::RefusalExplanation(const YenoCommonNative::Exception& refusal) const
 {
-    using Tarvo7DRIMNative::Tarvo7DRIMManagerNative;
-    auto patches = Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(MeasuredChartEntries());
-    const auto& spectrum = measured_.spectrum;
-    const Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::Sheets sheets = {
-        Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[0], spectrum[1]),
-        Tarvo7DRIMManagerNative::MergeSpectrum(spectrum[2], spectrum[3])};
-    return ModelReport::Calculate(patches, sheets, WritingFid());
-}
-
-// The FID pair from where the writing takes it: settings.ini, or the
-// printer's flash when printer access is on.
-std::pair<int, int> Run::WritingFid() const
-{
-    std::shared_ptr<YenoCommunication::FACommand> command;
-    if (YenoCommonNative::IniFile(L"settings.ini").Read<int>(L"ACCESS", L"printer_access") != 0) {
-        auto* usb = static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer());
-        command =
-            std::make_shared<CalibrationNativeLib::Tarvo7FACommand>(usb->CreatePrinter(false));
+    if (ModelReport::IsModelRefusal(refusal)) {
+        return ModelReport::RefusalDetails(refusal) +
+               "  nothing was written to the printer's flash.\n";
     }
-    const Tarvo7CalibrationNativeLib::Tarvo7FID fid(command);
-    return {fid.f1m_, fid.f2m_};
+    // Offline the printer is its capture file in the working folder: what
+    // could not be written there is a local file, not a printer's refusal.
+    if (options_.offline && refusal.Function() == "YenoCommunication::Printer::SendData") {
+        return "  meaning: offline the printer is a local file: the simulated printer's capture "
+               "file in the\n"
+               "  working folder could not be written, for the system's reason above; no "
+               "printer was changed.\n";
+    }
+    return "  meaning: the model computes a colour ID from these measurements, so the printer's "
+           "side of the\n"
+           "  writing refused it: the printer may hold its own colour ID or a partly written "
+           "one; calibrate\n"
+           "  again before printing.\n";
 }
 
 void Run::Report(const std::filesystem::path& cidLog) const

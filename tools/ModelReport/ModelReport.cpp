@@ -86,6 +86,14 @@ std::string RefusalDetails(const YenoCommonNative::Exception& refusal)
            ")\n  meaning: " + RefusalMeaning(refusal.Function()) + ".\n";
 }
 
+bool IsModelRefusal(const YenoCommonNative::Exception& refusal)
+{
+    const std::string& function = refusal.Function();
+    const auto in = [&function](const char* prefix) { return function.rfind(prefix, 0) == 0; };
+    return (in("CalibrationNativeLib::") || in("Tarvo7CalibrationNativeLib::")) &&
+           !in("CalibrationNativeLib::Tarvo7FACommand::");
+}
+
 const char* const CidKey =
     "Rows are numbered nozzle + 12 * (slot + 6 * head). Slots 0-2 are wave 0 dots 0-2,\n"
     "slots 3-5 wave 4 dots 0-2. 128 means the row prints as the model's base; below 128\n"

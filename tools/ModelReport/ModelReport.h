@@ -38,6 +38,12 @@ const char* RefusalMeaning(const std::string& function);
 // that refused, and what that means.
 std::string RefusalDetails(const YenoCommonNative::Exception& refusal);
 
+// Whether the model's calculation refused, told from the function that
+// threw: the calibration layers' own functions, which run before anything
+// is sent to the printer's flash. The printer's factory commands, though
+// written in the same layers, are the printer's side.
+bool IsModelRefusal(const YenoCommonNative::Exception& refusal);
+
 // The key of the colour-ID table: the rows' numbering, what 128 means and
 // which rows are estimated or not computed.
 extern const char* const CidKey;

@@ -327,6 +327,56 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
     }
 }
 
+// Offline the printer is a capture file in the working folder. When the disk
+// fills while the writing goes into it, the report gives the system's reason
+// and says that a local file could not be written, not that a printer
+// refused. The disk is a tmpfs in a mount namespace of the run's own, which
+// an unprivileged user can make too, with room for what a whole run keeps
+// before the writing and two pages more.
+TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFile)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path probe = folder.Path() / "probe";
+    Outcome outcome = RunTool(folder.Path(), {"--offline", probe.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    // A tmpfs counts whole pages of file data, and nothing for folders.
+    const auto page = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+    std::uintmax_t pages = 0;
+    int writingCaptures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(probe)) {
+        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log")
+            continue;
+        if (entry.path().filename().string().find("_ReceiveCommand") != std::string::npos &&
+            DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(entry.path().string())).writes >
+                0) {
+            ++writingCaptures;
+            continue;
+        }
+        pages += (entry.file_size() + page - 1) / page;
+    }
+    ASSERT_EQ(writingCaptures, 1);
+
+    const fs::path disk = folder.Path() / "disk";
+    fs::create_directories(disk);
+    const std::string run =
+        ToolCommand(disk, {"--offline", (disk / "run").string()}, folder.Path());
+    outcome = CalibrateTest::RunCommand(
+        "unshare -rm sh -c \"mount -t tmpfs -o size=" + std::to_string((pages + 2) * page) +
+            " tmpfs '" + disk.string() + "' && " + run + "\"",
+        folder.Path());
+    ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_TRUE(std::regex_search(
+        outcome.err,
+        std::regex("^yeno-calibrate: writing the colour ID failed: Can not write to USB port"
+                   "The disk is full\\.\r?\n YenoCommunication::Printer::SendData\\(314\\)\n"
+                   "  meaning: offline the printer is a local file: the simulated printer's "
+                   "capture file in the\n"
+                   "  working folder could not be written, for the system's reason above; no "
+                   "printer was changed\\.\n"
+                   "  the measurements are kept in:\n")))
+        << outcome.err;
+}
+
 // Measurements never replace a file: a name of the set that is taken moves
 // the whole set to the next name, and the file that stood is untouched.
 TEST(CalibrateMeasurementsTest, ATakenNameMovesTheWholeSetOn)

@@ -116,10 +116,10 @@ std::string SanitizerRuntimes()
 // base, head 1 5 % lighter) and the instrument measures it: the spectra
 // carry the heads' response; the L*a*b* values are the chart's targets,
 // which the strip check accepts and the calculation does not use.
-TestData::ChartMeasurement MeasuredChart()
+TestData::ChartMeasurement MeasuredChart(double head0 = 0.9, double head1 = 1.05)
 {
-    const auto response = ModelTest::BaseResponse([](const TestData::PatchKind& kind, int) {
-        return kind.head == 0 ? 0.9 : kind.head == 1 ? 1.05 : 1.0;
+    const auto response = ModelTest::BaseResponse([=](const TestData::PatchKind& kind, int) {
+        return kind.head == 0 ? head0 : kind.head == 1 ? head1 : 1.0;
     });
     auto chart =
         TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(), response)
@@ -180,6 +180,18 @@ std::vector<std::size_t> Occurrences(const Bytes& bytes, const Bytes& what)
 Bytes Text(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+// How often the printer was asked for the FID of head 0: the one-byte flash
+// read (code 1, its complement, the code rotated right) of its address.
+std::size_t FidReads(const Bytes& received)
+{
+    const std::uint32_t at = FidAddresses[0];
+    return Occurrences(received,
+                       {0x01, 0xFE, 0x80, static_cast<std::uint8_t>(at),
+                        static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(at >> 16),
+                        static_cast<std::uint8_t>(at >> 24)})
+        .size();
 }
 
 class RealRoadTest : public ::testing::TestWithParam<Instrument>
@@ -245,8 +257,44 @@ protected:
             stand_->Pty().AddRequestHandler(PtyPrinter::Answer(job, {ready}));
         }
 
-        chart_ = MeasuredChart();
+        Scan(MeasuredChart());
+    }
+
+    // The chart that the person at the instrument scans.
+    void Scan(TestData::ChartMeasurement chart)
+    {
+        chart_ = std::move(chart);
         folder_.Write("session.txt", Session(GetParam(), chart_).Text());
+    }
+
+    std::vector<std::string> RunArguments() const
+    {
+        std::vector<std::string> arguments = {"--serial", Serial};
+        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+        return arguments;
+    }
+
+    // The lines that name the measurements kept in the working folder.
+    std::string KeptMeasurementsText() const
+    {
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(work_)) {
+            if (entry.path().extension() == ".txt" &&
+                entry.path().filename().string().find("_" + std::string(Serial) + "_") !=
+                    std::string::npos) {
+                kept.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        if (kept.size() != 8)
+            return "(" + std::to_string(kept.size()) + " measurement files)";
+        const std::string stem = kept[0].substr(0, kept[0].rfind("_Lab0.txt"));
+        std::string text = "  the measurements are kept in:\n";
+        for (const char* page : {"0", "1", "2", "3"}) {
+            for (const char* kind : {"_Lab", "_Spectrum"})
+                text += "    " + (work_ / (stem + kind + page + ".txt")).string() + "\n";
+        }
+        return text;
     }
 
     // Runs the program in the working folder against the fixture bus, the
@@ -431,6 +479,53 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     EXPECT_EQ(pauses[500], 3);
     EXPECT_GT(pauses[100], 0);
     EXPECT_EQ(pauses.size(), 4u);
+}
+
+// A writing refused against a real printer says which side refused it,
+// from the refusal alone: the model, which leaves the printer's flash as it
+// was, or the printer's side, which may have written part of it.
+TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
+{
+    // Head 0 far lighter than head 2: more than the model corrects.
+    Scan(MeasuredChart(1.5, 1.0));
+    Outcome outcome = Run(RunArguments());
+    ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_EQ(
+        outcome.err,
+        "yeno-calibrate: writing the colour ID failed: Internal error.\n"
+        "  refused by CalibrationNativeLib::ColorCalibration::ModifyTable, line 92 (code 3)\n"
+        "  meaning: a head-correction curve of wave 0 dot 2 jumps at a low tone: the measured "
+        "response of head 0 or 1 against head 2 is outside what the model corrects, so the "
+        "printer would get no colour ID.\n"
+        "  nothing was written to the printer's flash.\n" +
+            KeptMeasurementsText());
+    EXPECT_EQ(stand_->Flash(0, PtyFlashPrinter::FlashSize), image_);
+    // Read by the writing only: the report needs no printer of its own.
+    EXPECT_EQ(FidReads(stand_->Pty().Received()), 1u);
+
+    // The printer stores one byte of the new head correction wrongly, so that
+    // the verifying read refuses the writing after the colour ID went in.
+    for (const auto& entry : fs::directory_iterator(work_)) {
+        if (entry.path().extension() == ".txt")
+            fs::remove(entry.path());
+    }
+    Scan(MeasuredChart());
+    stand_->Pty().ClearReceived();
+    stand_->ChangeWrittenByteAt(Tarvo7FACommand::HeadCorrectionAddress + 200);
+    outcome = Run(RunArguments());
+    ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.err, "yeno-calibrate: writing the colour ID failed: Can not Write data\n"
+                           "  meaning: the model computes a colour ID from these measurements, so "
+                           "the printer's side of the\n"
+                           "  writing refused it: the printer may hold its own colour ID or a "
+                           "partly written one; calibrate\n"
+                           "  again before printing.\n" +
+                               KeptMeasurementsText());
+    const Bytes flash = stand_->Flash(0, PtyFlashPrinter::FlashSize);
+    EXPECT_NE(Bytes(flash.begin() + CidAddress, flash.begin() + CidAddress + CidBlockSize),
+              Bytes(image_.begin() + CidAddress, image_.begin() + CidAddress + CidBlockSize))
+        << "the colour ID went in before the head correction was refused";
+    EXPECT_EQ(FidReads(stand_->Pty().Received()), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RealRoadTest, ::testing::ValuesIn(Instruments),
