@@ -421,6 +421,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalibrateRefusalTest,
     ::testing::Values(
         Refusal{"Help", {"--help"}, "", 0, "--offline DIR +makes DIR"},
+        Refusal{"HelpNamesEveryExitStatus",
+                {"--help"},
+                "",
+                0,
+                "Exit status: 0 calibrated, 1 the run failed(.|\n)* 3 calibrated, but the "
+                "records\n(.|\n)*, 130 stopped by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP\\.\n"},
         Refusal{"UnknownOption",
                 {"--offline", "FOLDER/x", "--bogus"},
                 "",
