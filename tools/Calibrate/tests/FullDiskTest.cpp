@@ -97,7 +97,7 @@ TEST(CalibrateFullDiskTest, WhatADiskDidNotTakeIsNamedAndNeverReportedWritten)
     const std::string run = (disk / "run").string();
     const int shell = RunInMountNamespace(
         records, "mount -t tmpfs -o size=950k tmpfs '" + disk.string() + "' || exit 90\n" +
-                     RunLine(disk, records, "small") + "mount -o remount,size=8m '" +
+                     RunLine(disk, records, "small") + "mount -t tmpfs -o remount,size=8m tmpfs '" +
                      disk.string() + "' || exit 91\nmount -t tmpfs -o size=100k tmpfs '" + run +
                      "/log' || exit 92\n" + RunLine(disk, records, "log100k") + "umount '" + run +
                      "/log' && mount -t tmpfs -o size=4k tmpfs '" + run + "/log' || exit 93\n" +
