@@ -186,7 +186,8 @@ private:
     std::pair<int, int> WritingFid() const;
     std::filesystem::path FindCidLog(std::filesystem::file_time_type started) const;
     std::size_t Report(const std::filesystem::path& cidLog) const;
-    std::size_t ReportFiles(const std::filesystem::path& cidLog) const;
+    std::size_t ReportFiles(const std::filesystem::path& cidLog,
+                            const std::vector<RecordFile>& logs) const;
     std::vector<RecordFile> CheckLogs(const std::filesystem::path& cidLog) const;
     std::vector<RecordFile> CheckKeptMeasurements() const;
 
@@ -280,10 +281,12 @@ void Run::OnInterrupt(const char* after)
     const std::string kept = KeepTakenStrips();
     EndLine();
     std::fprintf(
-        stderr, "yeno-calibrate: interrupted%s %s; nothing was written to the printer's flash%s%s.\n%s",
+        stderr,
+        "yeno-calibrate: interrupted%s %s; nothing was written to the printer's flash%s%s.\n%s",
         InterruptedBy().c_str(), step.c_str(),
         printed_.empty() ? " and nothing was printed" : "; printed: ",
-        Joined(printed_, ", ").c_str(), kept.empty() ? SavedMeasurementsText().c_str() : kept.c_str());
+        Joined(printed_, ", ").c_str(),
+        kept.empty() ? SavedMeasurementsText().c_str() : kept.c_str());
     state_ = State::Interrupted;
     application_->Shutdown();
 }
@@ -298,7 +301,8 @@ void Run::CheckInterrupt(const char* after) const
 std::string Run::InterruptedBy() const
 {
     const int signal = interrupt_ ? interrupt_->Signal() : interruptSignal_;
-    return signal == 0 || signal == SIGINT ? std::string() : std::string(" by ") + SignalName(signal);
+    return signal == 0 || signal == SIGINT ? std::string()
+                                           : std::string(" by ") + SignalName(signal);
 }
 
 bool Run::CheckBeforePrinting()
@@ -647,8 +651,8 @@ void Run::KeepMeasurements()
                          "make room in the working\n  folder and calibrate again.");
     }
     const std::string stem = saved_.front().substr(0, saved_.front().rfind("_Lab0.txt"));
-    Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n",
-        stem.c_str(), stem.c_str());
+    Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n", stem.c_str(),
+        stem.c_str());
 }
 
 // A run that stops while the chart is scanned keeps the strips taken so far;
@@ -760,7 +764,7 @@ void Run::EndInterruptedWriting(const std::filesystem::path& cidLog)
         "yeno-calibrate: interrupted%s during writing the colour ID; the writing was let finish: "
         "the colour ID and the head correction were written to the printer and verified.\n",
         InterruptedBy().c_str());
-    ReportFiles(cidLog);
+    ReportFiles(cidLog, CheckLogs(cidLog));
     state_ = State::Interrupted;
     application_->Shutdown();
 }
@@ -821,24 +825,27 @@ std::pair<int, int> Run::WritingFid() const
 // run's files that are not there whole.
 std::size_t Run::Report(const std::filesystem::path& cidLog) const
 {
-    const auto cid = cidLog.empty() ? RecordFile{} : CheckLogFile(cidLog, 217, "log/");
-    if (!cidLog.empty() && cid.problem.empty()) {
+    const auto logs = CheckLogs(cidLog);
+    const auto cid = std::find_if(logs.begin(), logs.end(), [&](const RecordFile& log) {
+        return !cidLog.empty() && log.path == RunLogFile(cidLog, "cid");
+    });
+    if (cid != logs.end() && cid->problem.empty()) {
         PrintColourId(ReadCidLog(cidLog));
     } else {
         Say("colour ID: written to the printer and verified; its values can not be shown: its log "
             "file is not there whole (below)\n");
     }
-    return ReportFiles(cidLog);
+    return ReportFiles(cidLog, logs);
 }
 
 // The head correction as written, then every file of the run, each looked
 // at: what is missing or cut short is named, on standard output and again
 // on standard error. The number of such files.
-std::size_t Run::ReportFiles(const std::filesystem::path& cidLog) const
+std::size_t Run::ReportFiles(const std::filesystem::path& cidLog,
+                             const std::vector<RecordFile>& logs) const
 {
     if (!cidLog.empty())
         PrintHeadCorrection(cidLog);
-    const auto logs = CheckLogs(cidLog);
     const auto kept = CheckKeptMeasurements();
     PrintLogFiles(logs);
     PrintKeptMeasurements(kept);
@@ -868,15 +875,16 @@ std::vector<RecordFile> Run::CheckLogs(const std::filesystem::path& cidLog) cons
 {
     if (cidLog.empty()) {
         const auto pattern = std::filesystem::absolute("log") / ("*_" + options_.serial + "_*.txt");
-        return {{pattern, "none of the 12 log files is there (" +
-                              WhyNotTaken("log", 1, "log/") + ")"}};
+        return {
+            {pattern, "none of the 12 log files is there (" + WhyNotTaken("log", 1, "log/") + ")"}};
     }
     const auto texts = MeasurementTexts(measured_);
     std::vector<RecordFile> logs;
     for (const char* kind : RunLogKinds) {
         const auto file = RunLogFile(cidLog, kind);
-        const auto lines = std::find_if(std::begin(LogLines), std::end(LogLines),
-                                        [&](const auto& log) { return kind == std::string(log.first); });
+        const auto lines =
+            std::find_if(std::begin(LogLines), std::end(LogLines),
+                         [&](const auto& log) { return kind == std::string(log.first); });
         if (lines != std::end(LogLines)) {
             logs.push_back(CheckLogFile(file, lines->second, "log/"));
             continue;

@@ -55,10 +55,10 @@ RecordFile CheckTextFile(const std::filesystem::path& path, const std::string& t
     if (!ReadAll(path, content)) {
         record.problem = Missing(path, text.size(), folderName);
     } else if (content.size() < text.size() && text.starts_with(content)) {
-        record.problem = (content.empty() ? "empty: 0" : "cut short: " + std::to_string(content.size())) +
-                         " of " + std::to_string(text.size()) + " bytes (" +
-                         WhyNotTaken(path.parent_path(), text.size() - content.size(), folderName) +
-                         ")";
+        record.problem =
+            (content.empty() ? "empty: 0" : "cut short: " + std::to_string(content.size())) +
+            " of " + std::to_string(text.size()) + " bytes (" +
+            WhyNotTaken(path.parent_path(), text.size() - content.size(), folderName) + ")";
     } else if (content != text) {
         record.problem = "not what the run measured: " + std::to_string(content.size()) +
                          " bytes where it wrote " + std::to_string(text.size());
@@ -89,12 +89,11 @@ RecordFile CheckLogFile(const std::filesystem::path& path, std::size_t lines,
     }
     // The lines still to come, as long as those there.
     const std::size_t lack = whole == 0 ? UnknownLack : content.size() / whole * (lines - whole);
-    record.problem = (content.empty() ? std::string("empty")
-                                      : "cut short: " + std::to_string(content.size()) +
-                                            " bytes, " + std::to_string(whole) + " of " +
-                                            std::to_string(lines) + " lines") +
-                     " (" + WhyNotTaken(path.parent_path(), std::max<std::size_t>(lack, 1), folderName) +
-                     ")";
+    record.problem =
+        (content.empty() ? std::string("empty")
+                         : "cut short: " + std::to_string(content.size()) + " bytes, " +
+                               std::to_string(whole) + " of " + std::to_string(lines) + " lines") +
+        " (" + WhyNotTaken(path.parent_path(), std::max<std::size_t>(lack, 1), folderName) + ")";
     return record;
 }
 

@@ -806,7 +806,8 @@ int StripsNamed(const std::string& note)
         return std::stoi(found[1]);
     if (std::regex_search(note, std::regex("^  \\(page [0-3]: strip 1 of")))
         return 1;
-    if (std::regex_search(note, std::regex("^  \\(page [0-3]: none of its [0-9]+ strips; empty\\)$")))
+    if (std::regex_search(note,
+                          std::regex("^  \\(page [0-3]: none of its [0-9]+ strips; empty\\)$")))
         return 0;
     return -1;
 }

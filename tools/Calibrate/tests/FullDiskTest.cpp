@@ -28,8 +28,8 @@ int RunInMountNamespace(const fs::path& folder, const std::string& script)
 {
     const fs::path file = folder / "script.sh";
     std::ofstream(file) << "set -u\n" << script;
-    return std::system(("unshare -rm sh '" + file.string() + "' > '" + (folder / "sh.txt").string() +
-                        "' 2>&1 < /dev/null")
+    return std::system(("unshare -rm sh '" + file.string() + "' > '" +
+                        (folder / "sh.txt").string() + "' 2>&1 < /dev/null")
                            .c_str());
 }
 
@@ -51,8 +51,8 @@ std::string RunLine(const fs::path& disk, const fs::path& records, const std::st
 {
     const std::string outFile = out.empty() ? (records / (name + ".out")).string() : out;
     return "(cd '" + disk.string() + "' && " +
-           CalibrateTest::ProgramCommand({"--offline", (disk / "run").string()}, records) +
-           " > '" + outFile + "' 2> '" + (records / (name + ".err")).string() + "'); echo $? > '" +
+           CalibrateTest::ProgramCommand({"--offline", (disk / "run").string()}, records) + " > '" +
+           outFile + "' 2> '" + (records / (name + ".err")).string() + "'); echo $? > '" +
            (records / (name + ".status")).string() + "'\ncp -a '" + (disk / "run").string() +
            "' '" + (records / name).string() + "'\n";
 }
@@ -74,8 +74,8 @@ std::map<std::string, std::uintmax_t> NamedAsNotWhole(const std::string& err)
 {
     std::map<std::string, std::uintmax_t> named;
     const std::regex line("\n  /[^\n]*/log/([^/\n]+\\.txt): (empty|cut short: ([0-9]+))");
-    for (auto it = std::sregex_iterator(err.begin(), err.end(), line);
-         it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator();
+         ++it) {
         named[(*it)[1]] = (*it)[3].matched ? std::stoull((*it)[3]) : 0;
     }
     return named;
@@ -110,11 +110,12 @@ TEST(CalibrateFullDiskTest, WhatADiskDidNotTakeIsNamedAndNeverReportedWritten)
     EXPECT_EQ(Status(records / "small.status"), 1) << smallErr;
     EXPECT_TRUE(std::regex_search(
         smallErr,
-        std::regex("^yeno-calibrate: keeping the measurements failed: can not write "
-                   "[^\n]+_OFFLINE_(Lab|Spectrum)[0-3]\\.txt: The disk is full\n"
-                   "  the run stops before the colour ID's writing: nothing was written to the "
-                   "printer's flash;\n  printed: the nozzle check, chart sheet 1, chart sheet 2\\.\n"
-                   "  No file of the measurements is left")))
+        std::regex(
+            "^yeno-calibrate: keeping the measurements failed: can not write "
+            "[^\n]+_OFFLINE_(Lab|Spectrum)[0-3]\\.txt: The disk is full\n"
+            "  the run stops before the colour ID's writing: nothing was written to the "
+            "printer's flash;\n  printed: the nozzle check, chart sheet 1, chart sheet 2\\.\n"
+            "  No file of the measurements is left")))
         << smallErr;
     const std::string smallOut = Read(records / "small.out");
     EXPECT_EQ(smallOut.find("computing and writing"), std::string::npos) << smallOut;
