@@ -84,13 +84,18 @@ constexpr const char* Help =
     "and log/ take new files; it names every problem and prints nothing. When the\n"
     "last strip is taken, the measurements are kept in the working folder as\n"
     "TIME_SERIAL_Lab0-3.txt and TIME_SERIAL_Spectrum0-3.txt (never replacing a\n"
-    "file), so a refused colour ID does not cost the scan. Ctrl-C stops the run\n"
-    "between two steps (the colour ID's writing is let finish) and says what the\n"
-    "printer got.\n"
+    "file), so a refused colour ID does not cost the scan; when they can not be\n"
+    "kept, the run stops before it writes anything to the printer. Ctrl-C, SIGTERM\n"
+    "and SIGHUP stop the run between two steps (the colour ID's writing is let\n"
+    "finish), keep the strips taken and say what the printer got. After the\n"
+    "writing, every log file and kept measurement is checked: one that is missing\n"
+    "or cut short is named with the system's reason.\n"
     "\n"
     "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
     "argument or a working folder that is not to be used (files of someone else's,\n"
-    "or another run holds it; nothing was changed), 130 stopped by Ctrl-C.\n";
+    "or another run holds it; nothing was changed), 3 calibrated, but the records\n"
+    "are incomplete (a file of the run is missing or cut short, or standard output\n"
+    "did not take the report), 130 stopped by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.\n";
 
 constexpr CommandLine::Program Program{"yeno-calibrate", Usage, Help};
 const CommandLine::Grammar Syntax{

@@ -7,10 +7,12 @@
 // that thread before anything looks at them.
 #include "CalibrationRun.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "ModelReport/ModelReport.h"
 #include "Preflight.h"
 #include "Progress.h"
+#include "RecordCheck.h"
 #include "RunLogs.h"
 #include "RunReport.h"
 #include "System/Exception.h"
@@ -59,8 +62,15 @@ constexpr auto OfflineInstrumentWait = std::chrono::seconds(30);
 // A log of this run may look this much older than the start of the writing:
 // file times can be kept more coarsely than the clock runs.
 constexpr auto LogTimeSlack = std::chrono::seconds(2);
-// The exit status of a run stopped by Ctrl-C, as a shell gives it.
-constexpr int InterruptedStatus = 130;
+// The exit status of a run stopped by a signal, as a shell gives it: 128
+// and the signal's number (130 for Ctrl-C).
+constexpr int SignalStatusBase = 128;
+// The exit status of a run that wrote the colour ID while a file of its
+// records, or its report, did not come out whole.
+constexpr int RecordsIncompleteStatus = 3;
+// The lines of the run's log files whose values the run does not hold.
+constexpr std::pair<const char*, std::size_t> LogLines[] = {
+    {"cidFromHID", 216}, {"cid", 217}, {"HeadCorrection", 144}, {"FID", 2}};
 
 // What the run says while it prints and what it has printed, per sheet.
 constexpr const char* PrintingSheet[] = {"printing chart sheet 1", "printing chart sheet 2"};
@@ -114,6 +124,7 @@ private:
     void CreateHost();
     void SubscribeToEvents();
     int ExitStatus() const;
+    int EndReport(int status) const;
 
     void OnLoaded();
     void SelectPrinter();
@@ -131,19 +142,25 @@ private:
     void Press();
 
     void CheckInterrupt(const char* after) const;
+    std::string InterruptedBy() const;
     void OnInterrupt(const char* after = nullptr);
     void KeepPage(int page, const Tarvo7DRIMManagerCLI::Page& strips);
     void KeepMeasurements();
-    void KeepTakenStrips();
+    std::string KeepTakenStrips();
     std::string SavedMeasurementsText() const;
+    std::string StripsHeld(int page) const;
 
     void Finish();
     void ReportWrittenColourId(std::filesystem::file_time_type started);
     void EndInterruptedWriting(const std::filesystem::path& cidLog);
     void RefuseColourId(const std::exception& failure);
     std::string RefusalExplanation(const YenoCommonNative::Exception& refusal) const;
-    void Report(const std::filesystem::path& cidLog) const;
-    void ReportFiles(const std::filesystem::path& cidLog) const;
+    std::filesystem::path FindCidLog(std::filesystem::file_time_type started) const;
+    std::size_t Report(const std::filesystem::path& cidLog) const;
+    std::size_t ReportFiles(const std::filesystem::path& cidLog,
+                            const std::vector<RecordFile>& logs) const;
+    std::vector<RecordFile> CheckLogs(const std::filesystem::path& cidLog) const;
+    std::vector<RecordFile> CheckKeptMeasurements() const;
 
     void Watch();
     void Dispose();
@@ -166,6 +183,8 @@ private:
     {
         Running,
         Calibrated,
+        // Calibrated, but a file of the run's records is missing or cut.
+        RecordsIncomplete,
         Failed,
         Interrupted
     } state_ = State::Running;
@@ -181,6 +200,8 @@ private:
     // Capture files of the simulated printer that were there before the run.
     std::vector<std::filesystem::path> capturesBefore_;
     std::unique_ptr<InterruptWatch> interrupt_;
+    // The signal that stopped the run, kept when the watch goes.
+    int interruptSignal_ = 0;
 
     // The offline watchdog: instrument events count as progress.
     std::thread watchdog_;
@@ -212,27 +233,31 @@ void Run::Fail(const std::string& message)
         return;
     EndLine();
     std::fprintf(stderr, "yeno-calibrate: %s failed: %s\n", doing_, message.c_str());
-    KeepTakenStrips();
+    std::fprintf(stderr, "%s", KeepTakenStrips().c_str());
     state_ = State::Failed;
     application_->Shutdown();
 }
 
-// Where the run stands when the person at the keyboard stops it: the line
-// under way ends, and the message says what the printer got.
+// Where the run stands when Ctrl-C, SIGTERM or SIGHUP stops it: the strips
+// taken are kept first (after a hangup the terminal may take nothing more),
+// then the line under way ends, and the message says what the printer got.
 void Run::OnInterrupt(const char* after)
 {
     if (state_ != State::Running)
         return;
-    EndLine();
     std::string step = after ? std::string("after ") + after : std::string("during ") + doing_;
     if (scanning_)
         step = "during the scan (page " + std::to_string(pageIndex_) + ", strip " +
                std::to_string(strip_ + 1) + ")";
+    const std::string kept = KeepTakenStrips();
+    EndLine();
     std::fprintf(
-        stderr, "yeno-calibrate: interrupted %s; nothing was written to the printer's flash%s%s.\n",
-        step.c_str(), printed_.empty() ? " and nothing was printed" : "; printed: ",
-        Joined(printed_, ", ").c_str());
-    KeepTakenStrips();
+        stderr,
+        "yeno-calibrate: interrupted%s %s; nothing was written to the printer's flash%s%s.\n%s",
+        InterruptedBy().c_str(), step.c_str(),
+        printed_.empty() ? " and nothing was printed" : "; printed: ",
+        Joined(printed_, ", ").c_str(),
+        kept.empty() ? SavedMeasurementsText().c_str() : kept.c_str());
     state_ = State::Interrupted;
     application_->Shutdown();
 }
@@ -241,6 +266,14 @@ void Run::CheckInterrupt(const char* after) const
 {
     if (interrupt_ && interrupt_->Interrupted())
         throw RunInterrupted{after};
+}
+
+// Ctrl-C goes without saying; another signal is named.
+std::string Run::InterruptedBy() const
+{
+    const int signal = interrupt_ ? interrupt_->Signal() : interruptSignal_;
+    return signal == 0 || signal == SIGINT ? std::string()
+                                           : std::string(" by ") + SignalName(signal);
 }
 
 bool Run::CheckBeforePrinting()
@@ -276,7 +309,7 @@ int Run::Execute()
         YenoCommonNative::DateTime(YenoCommonNative::DateTime::DateTimeKind::Utc).ToString());
     try {
         if (!CheckBeforePrinting())
-            return 1;
+            return EndReport(1);
         capturesBefore_ = CaptureFilesInOrder(".");
         CreateHost();
         SubscribeToEvents();
@@ -291,7 +324,33 @@ int Run::Execute()
         state_ = State::Failed;
     }
     Dispose();
-    return ExitStatus();
+    // A signal after the writing, while the report was said: the run had
+    // nothing left to stop, but it ends as the signal asks.
+    if (interruptSignal_ != 0 &&
+        (state_ == State::Calibrated || state_ == State::RecordsIncomplete)) {
+        std::fprintf(stderr,
+                     "yeno-calibrate: interrupted%s after the run's report; the colour ID and the "
+                     "head correction were written to the printer and verified.\n",
+                     InterruptedBy().c_str());
+        state_ = State::Interrupted;
+    }
+    return EndReport(ExitStatus());
+}
+
+// A report that did not reach standard output is a record of the run that
+// is lost: said on standard error, and a calibrated run ends with the
+// status of incomplete records.
+int Run::EndReport(int status) const
+{
+    const std::string lost = StandardOutputFailure();
+    if (lost.empty())
+        return status;
+    std::fprintf(stderr, "yeno-calibrate: standard output did not take the run's report (%s)%s\n",
+                 lost.c_str(),
+                 status == 0 ? "; the run calibrated the printer: the colour ID and the head "
+                               "correction were written and verified"
+                             : "");
+    return status == 0 ? RecordsIncompleteStatus : status;
 }
 
 // The application with its main window, as the host application has them,
@@ -337,8 +396,10 @@ int Run::ExitStatus() const
     switch (state_) {
     case State::Calibrated:
         return 0;
+    case State::RecordsIncomplete:
+        return RecordsIncompleteStatus;
     case State::Interrupted:
-        return InterruptedStatus;
+        return SignalStatusBase + (interruptSignal_ != 0 ? interruptSignal_ : SIGINT);
     default:
         return 1;
     }
@@ -548,47 +609,82 @@ void Run::KeepMeasurements()
     doing_ = "keeping the measurements";
     try {
         saved_ = SaveMeasurements(measured_, time_, options_.serial);
-        const std::string stem = saved_.front().substr(0, saved_.front().rfind("_Lab0.txt"));
-        Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n",
-            stem.c_str(), stem.c_str());
     } catch (const std::exception& e) {
-        // The colour ID is still worth writing: its logs keep the pages too.
-        Say("measurements: NOT kept (%s); the colour ID's log files will hold them\n", e.what());
+        // The run stops here rather than write a colour ID of which nothing
+        // would be left but the printer's flash: the logs go to the same
+        // disk and their writing skips what it can not write. The printer
+        // keeps the colour ID it has.
+        throw RunFailure(std::string(e.what()) +
+                         "\n  the run stops before the colour ID's writing: nothing was written to "
+                         "the printer's flash;\n  printed: " +
+                         Joined(printed_, ", ") +
+                         ".\n  No file of the measurements is left (those begun were removed): "
+                         "make room in the working\n  folder and calibrate again.");
     }
+    const std::string stem = saved_.front().substr(0, saved_.front().rfind("_Lab0.txt"));
+    Say("measurements: kept in the working folder, %s_Lab0.txt to %s_Spectrum3.txt\n", stem.c_str(),
+        stem.c_str());
 }
 
-// A run that stops while the chart is scanned keeps the strips taken so far.
-void Run::KeepTakenStrips()
+// A run that stops while the chart is scanned keeps the strips taken so far;
+// what to say of them.
+std::string Run::KeepTakenStrips()
 {
     if (!scanning_)
-        return;
+        return {};
     if (page_)
         KeepPage(pageIndex_, page_);
     page_ = nullptr;
     scanning_ = false;
     if (measured_.Empty())
-        return;
+        return {};
     try {
         saved_ = SaveMeasurements(measured_, time_, options_.serial);
-        std::fprintf(stderr, "%s", SavedMeasurementsText().c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "  the strips taken could not be kept: %s\n", e.what());
+        return std::string("  the strips taken could not be kept: ") + e.what() + "\n";
     }
+    return SavedMeasurementsText();
 }
 
+// Which strips of `page` the run holds: "all 12 strips", "strips 1 to 3 of 7".
+std::string Run::StripsHeld(int page) const
+{
+    const int strips = measured_.Strips(page);
+    const std::string all = std::to_string(StripsOfPage[page]);
+    if (strips == StripsOfPage[page])
+        return "all " + all + " strips";
+    if (strips == 0)
+        return "none of its " + all + " strips; empty";
+    if (strips == 1)
+        return "strip 1 of " + all;
+    return "strips 1 to " + std::to_string(strips) + " of " + all;
+}
+
+// The files of the measurements, one a line; of a chart not scanned whole,
+// each with the page and the strips it holds.
 std::string Run::SavedMeasurementsText() const
 {
     if (saved_.empty())
         return {};
+    bool whole = true;
+    for (int page = 0; page < PageCount; ++page)
+        whole = whole && measured_.Strips(page) == StripsOfPage[page];
     std::string text = "  the measurements are kept in:\n";
-    for (const auto& name : saved_)
-        text += "    " + AbsolutePath(name) + "\n";
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+        text += "    " + AbsolutePath(saved_[i]);
+        // Each page has its L*a*b* file, then its spectrum file.
+        const int page = static_cast<int>(i / 2);
+        if (!whole && page < PageCount)
+            text += "  (page " + std::to_string(page) + ": " + StripsHeld(page) + ")";
+        text += "\n";
+    }
     return text;
 }
 
 void Run::Finish()
 {
     doing_ = "writing the colour ID";
+    CheckInterrupt("keeping the measurements");
     Say("colour ID: computing and writing (serial number %s)... ", options_.serial.c_str());
     const auto started = std::filesystem::file_time_type::clock::now();
     try {
@@ -601,35 +697,45 @@ void Run::Finish()
     ReportWrittenColourId(started);
 }
 
-// The run's logs are the newest "_cid.txt" of this serial number and the
-// files beside it.
 void Run::ReportWrittenColourId(std::filesystem::file_time_type started)
 {
     doing_ = "reading the run's logs";
-    const std::string suffix = "_" + options_.serial + "_cid.txt";
-    const auto cidLog = NewestFileEndingIn("log", suffix, started - LogTimeSlack);
+    const auto cidLog = FindCidLog(started);
     if (interrupt_ && interrupt_->Interrupted()) {
         EndInterruptedWriting(cidLog);
         return;
     }
-    if (cidLog.empty())
-        throw RunFailure("the colour ID was written, but its log file \"*" + suffix +
-                         "\" is missing");
-    Report(std::filesystem::absolute(cidLog));
-    state_ = State::Calibrated;
+    state_ = Report(cidLog) == 0 ? State::Calibrated : State::RecordsIncomplete;
     application_->Shutdown();
 }
 
-// A Ctrl-C while the colour ID was written waited for the writing, so that
+// The run's logs are the newest of this serial number and the files beside
+// it, found by the first kind that is there: the colour ID's own log may be
+// the one that log/ did not take. Empty when none of them is there.
+std::filesystem::path Run::FindCidLog(std::filesystem::file_time_type started) const
+{
+    for (const char* kind : RunLogKinds) {
+        const std::string suffix = "_" + options_.serial + "_" + kind + ".txt";
+        const auto found = NewestFileEndingIn("log", suffix, started - LogTimeSlack);
+        if (!found.empty()) {
+            const std::string name = found.filename().string();
+            return std::filesystem::absolute(found).parent_path() /
+                   (name.substr(0, name.size() - std::string(kind).size() - 4) + "cid.txt");
+        }
+    }
+    return {};
+}
+
+// A signal while the colour ID was written waited for the writing, so that
 // the printer's flash is whole.
 void Run::EndInterruptedWriting(const std::filesystem::path& cidLog)
 {
     std::fprintf(
         stderr,
-        "yeno-calibrate: interrupted during writing the colour ID; the writing was let finish: "
-        "the colour ID and the head correction were written to the printer and verified.\n");
-    if (!cidLog.empty())
-        ReportFiles(std::filesystem::absolute(cidLog));
+        "yeno-calibrate: interrupted%s during writing the colour ID; the writing was let finish: "
+        "the colour ID and the head correction were written to the printer and verified.\n",
+        InterruptedBy().c_str());
+    ReportFiles(cidLog, CheckLogs(cidLog));
     state_ = State::Interrupted;
     application_->Shutdown();
 }
@@ -675,20 +781,89 @@ std::string Run::RefusalExplanation(const YenoCommonNative::Exception& refusal) 
            "  again before printing.\n";
 }
 
-void Run::Report(const std::filesystem::path& cidLog) const
+// The colour ID as written, then every file of the run; the number of the
+// run's files that are not there whole.
+std::size_t Run::Report(const std::filesystem::path& cidLog) const
 {
-    PrintColourId(ReadCidLog(cidLog));
-    ReportFiles(cidLog);
+    const auto logs = CheckLogs(cidLog);
+    const auto cid = std::find_if(logs.begin(), logs.end(), [&](const RecordFile& log) {
+        return !cidLog.empty() && log.path == RunLogFile(cidLog, "cid");
+    });
+    if (cid != logs.end() && cid->problem.empty()) {
+        PrintColourId(ReadCidLog(cidLog));
+    } else {
+        Say("colour ID: written to the printer and verified; its values can not be shown: its log "
+            "file is not there whole (below)\n");
+    }
+    return ReportFiles(cidLog, logs);
 }
 
-// The head correction as written, then every file of the run.
-void Run::ReportFiles(const std::filesystem::path& cidLog) const
+// The head correction as written, then every file of the run, each looked
+// at: what is missing or cut short is named, on standard output and again
+// on standard error. The number of such files.
+std::size_t Run::ReportFiles(const std::filesystem::path& cidLog,
+                             const std::vector<RecordFile>& logs) const
 {
-    PrintHeadCorrection(cidLog);
-    PrintLogFiles(cidLog);
-    PrintKeptMeasurements(saved_);
+    if (!cidLog.empty())
+        PrintHeadCorrection(cidLog);
+    const auto kept = CheckKeptMeasurements();
+    PrintLogFiles(logs);
+    PrintKeptMeasurements(kept);
     if (options_.offline)
         PrintCaptures(CaptureFilesSince(".", capturesBefore_));
+    std::string incomplete;
+    std::size_t count = 0;
+    for (const auto* records : {&logs, &kept}) {
+        for (const auto& record : *records) {
+            if (record.problem.empty())
+                continue;
+            ++count;
+            incomplete += "  " + AbsolutePath(record.path) + ": " + record.problem + "\n";
+        }
+    }
+    if (count != 0) {
+        std::fprintf(stderr,
+                     "yeno-calibrate: the colour ID and the head correction were written to the "
+                     "printer and verified,\n  but the run's records are incomplete:\n%s",
+                     incomplete.c_str());
+    }
+    return count;
+}
+
+// Every log file that the writing was asked to make.
+std::vector<RecordFile> Run::CheckLogs(const std::filesystem::path& cidLog) const
+{
+    if (cidLog.empty()) {
+        const auto pattern = std::filesystem::absolute("log") / ("*_" + options_.serial + "_*.txt");
+        return {
+            {pattern, "none of the 12 log files is there (" + WhyNotTaken("log", 1, "log/") + ")"}};
+    }
+    const auto texts = MeasurementTexts(measured_);
+    std::vector<RecordFile> logs;
+    for (const char* kind : RunLogKinds) {
+        const auto file = RunLogFile(cidLog, kind);
+        const auto lines =
+            std::find_if(std::begin(LogLines), std::end(LogLines),
+                         [&](const auto& log) { return kind == std::string(log.first); });
+        if (lines != std::end(LogLines)) {
+            logs.push_back(CheckLogFile(file, lines->second, "log/"));
+            continue;
+        }
+        const auto text = std::find_if(texts.begin(), texts.end(),
+                                       [&](const auto& page) { return page.first == kind; });
+        logs.push_back(CheckTextFile(file, text->second, "log/"));
+    }
+    return logs;
+}
+
+// The measurements kept before the writing, as the run wrote them.
+std::vector<RecordFile> Run::CheckKeptMeasurements() const
+{
+    const auto texts = MeasurementTexts(measured_);
+    std::vector<RecordFile> kept;
+    for (std::size_t i = 0; i < saved_.size() && i < texts.size(); ++i)
+        kept.push_back(CheckTextFile(saved_[i], texts[i].second, "the working folder"));
+    return kept;
 }
 
 void Run::Watch()
@@ -713,6 +888,8 @@ void Run::Watch()
 void Run::Dispose()
 {
     // No Ctrl-C reaches the window once it goes.
+    if (interrupt_)
+        interruptSignal_ = interrupt_->Signal();
     interrupt_.reset();
     if (watchdog_.joinable()) {
         {

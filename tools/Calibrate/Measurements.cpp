@@ -68,12 +68,18 @@ Created WriteNewFile(const std::string& name, const std::string& text)
         if (!WriteFile(file, text.data() + at, piece, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();
             CloseHandle(file);
+            // The file is this run's own and cut short: it goes, so that
+            // nothing in the folder looks like a page that was kept.
+            DeleteFileW(wide.c_str());
             throw std::runtime_error("can not write " + name + ": " + SystemText(error));
         }
         at += written;
     }
-    if (!CloseHandle(file))
-        throw std::runtime_error("can not write " + name + ": " + SystemText(GetLastError()));
+    if (!CloseHandle(file)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(wide.c_str());
+        throw std::runtime_error("can not write " + name + ": " + SystemText(error));
+    }
     return Created::Written;
 }
 
@@ -84,15 +90,26 @@ bool Measurements::Empty() const
     return std::all_of(lab.begin(), lab.end(), [](const auto& page) { return page.empty(); });
 }
 
-std::vector<std::string> SaveMeasurements(const Measurements& measurements, const std::string& time,
-                                          const std::string& serial)
+int Measurements::Strips(int page) const
 {
-    std::vector<std::pair<std::string, std::string>> files; // kind, text
+    return static_cast<int>(lab[static_cast<std::size_t>(page)].size()) / PatchesPerStrip;
+}
+
+std::vector<std::pair<std::string, std::string>> MeasurementTexts(const Measurements& measurements)
+{
+    std::vector<std::pair<std::string, std::string>> files;
     for (int page = 0; page < PageCount; ++page) {
         const auto p = static_cast<std::size_t>(page);
         files.emplace_back("Lab" + std::to_string(page), PageText(measurements.lab[p]));
         files.emplace_back("Spectrum" + std::to_string(page), PageText(measurements.spectrum[p]));
     }
+    return files;
+}
+
+std::vector<std::string> SaveMeasurements(const Measurements& measurements, const std::string& time,
+                                          const std::string& serial)
+{
+    const auto files = MeasurementTexts(measurements);
     for (int set = 1; set <= MostSetsInOneSecond; ++set) {
         const std::string stem =
             (set == 1 ? time : time + "-" + std::to_string(set)) + "_" + serial + "_";

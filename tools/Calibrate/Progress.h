@@ -12,6 +12,11 @@ namespace Calibrate {
 // Ends a progress line that a failure or a Ctrl-C cuts short.
 void EndLine();
 
+// Why a part of what was said did not reach standard output (a full disk, a
+// closed terminal or pipe), from the first write that failed; empty when
+// all of it went out.
+std::string StandardOutputFailure();
+
 // A path as the run names it to the user: absolute, without "." and "..".
 std::string AbsolutePath(const std::filesystem::path& path);
 

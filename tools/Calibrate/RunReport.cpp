@@ -66,24 +66,34 @@ void PrintHeadCorrection(const std::filesystem::path& cidLog)
     }
 }
 
-void PrintLogFiles(const std::filesystem::path& cidLog)
+const char* const RunLogKinds[12] = {"cidFromHID", "cid",       "HeadCorrection", "FID",
+                                     "Lab0",       "Lab1",      "Lab2",           "Lab3",
+                                     "Spectrum0",  "Spectrum1", "Spectrum2",      "Spectrum3"};
+
+namespace {
+
+void PrintRecords(const std::vector<RecordFile>& records)
 {
-    Say("log files:\n");
-    for (const char* kind : {"cidFromHID", "cid", "HeadCorrection", "FID", "Lab0", "Lab1", "Lab2",
-                             "Lab3", "Spectrum0", "Spectrum1", "Spectrum2", "Spectrum3"}) {
-        const std::filesystem::path file = RunLogFile(cidLog, kind);
-        Say("  %s%s\n", file.string().c_str(),
-            std::filesystem::exists(file) ? "" : "  (missing: log/ did not take it)");
+    for (const auto& record : records) {
+        Say("  %s%s%s\n", AbsolutePath(record.path).c_str(), record.problem.empty() ? "" : "  ",
+            record.problem.c_str());
     }
 }
 
-void PrintKeptMeasurements(const std::vector<std::string>& kept)
+} // namespace
+
+void PrintLogFiles(const std::vector<RecordFile>& logs)
+{
+    Say("log files:\n");
+    PrintRecords(logs);
+}
+
+void PrintKeptMeasurements(const std::vector<RecordFile>& kept)
 {
     if (kept.empty())
         return;
     Say("measurements kept in the working folder before the writing:\n");
-    for (const auto& name : kept)
-        Say("  %s\n", AbsolutePath(name).c_str());
+    PrintRecords(kept);
 }
 
 void PrintCaptures(const std::vector<std::filesystem::path>& captures)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordCheck.h"
 #include "RunLogs.h"
 
 namespace Calibrate {
@@ -19,12 +20,15 @@ void PrintColourId(const CidLog& log);
 // or that its log does not hold every record.
 void PrintHeadCorrection(const std::filesystem::path& cidLog);
 
-// The run's log files beside `cidLog`, each marked when it is missing.
-void PrintLogFiles(const std::filesystem::path& cidLog);
+// The kinds of the run's log files, in the order the report names them.
+extern const char* const RunLogKinds[12];
 
-// The measurements that the run kept in the working folder; nothing when
-// it kept none.
-void PrintKeptMeasurements(const std::vector<std::string>& kept);
+// The run's log files, each marked when it is missing or cut short.
+void PrintLogFiles(const std::vector<RecordFile>& logs);
+
+// The measurements that the run kept in the working folder, each marked
+// when it is not there whole; nothing when it kept none.
+void PrintKeptMeasurements(const std::vector<RecordFile>& kept);
 
 // What the simulated printer received in the run, oldest first, one
 // capture file per operation's second: the prints, then the colour ID's

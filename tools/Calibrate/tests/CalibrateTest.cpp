@@ -471,6 +471,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalibrateRefusalTest,
     ::testing::Values(
         Refusal{"Help", {"--help"}, "", 0, "--offline DIR +makes DIR"},
+        Refusal{"HelpNamesEveryExitStatus",
+                {"--help"},
+                "",
+                0,
+                "Exit status: 0 calibrated, 1 the run failed(.|\n)* 3 calibrated, but the "
+                "records\n(.|\n)*, 130 stopped by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP\\.\n"},
         Refusal{"UnknownOption",
                 {"--offline", "FOLDER/x", "--bogus"},
                 "",
@@ -758,7 +764,8 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        close(out_);
+        if (out_ >= 0)
+            close(out_);
     }
 
     // Reads the output until it holds `text`; false when the output ends first.
@@ -771,7 +778,14 @@ public:
         return true;
     }
 
-    void Interrupt() const { kill(pid_, SIGINT); }
+    void Interrupt(int signal = SIGINT) const { kill(pid_, signal); }
+
+    // The reader of the output goes, as a closed terminal does.
+    void CloseOutput()
+    {
+        close(out_);
+        out_ = -1;
+    }
 
     // Waits for the end; the whole output and the exit status.
     Outcome Finish()
@@ -791,6 +805,8 @@ public:
 private:
     bool ReadMore()
     {
+        if (out_ < 0)
+            return false;
         char buffer[4096];
         const ssize_t got = read(out_, buffer, sizeof buffer);
         if (got <= 0)
@@ -805,14 +821,21 @@ private:
     std::string output_;
 };
 
-// Ctrl-C at a point of the run: the line under way ends, the message says
-// which step was interrupted and what the printer got, and the exit status
-// is 130.
+// Ctrl-C, SIGTERM or SIGHUP at a point of the run: the line under way ends,
+// the message says which step was interrupted and what the printer got, the
+// strips taken are kept and each file says which it holds, a colour ID's
+// writing that has begun is let finish, and the exit status is the signal's,
+// 128 and its number.
 struct Interruption
 {
     const char* name;
-    const char* after; // the output at which Ctrl-C is pressed
+    const char* after; // the output at which the signal is sent
     const char* expected;
+    int signal = SIGINT;
+    // The reader of the output goes first, as with a closed terminal.
+    bool closeOutput = false;
+    // The colour ID's writing has begun.
+    bool writing = false;
 };
 
 void PrintTo(const Interruption& interruption, std::ostream* out)
@@ -824,23 +847,69 @@ class CalibrateInterruptTest : public ::testing::TestWithParam<Interruption>
 {
 };
 
-TEST_P(CalibrateInterruptTest, SaysWhereItStoppedAndExits130)
+// The strips that a kept file's line says it holds: "(page 1: strips 1 to
+// 3 of 7)" 3, "(page 0: all 12 strips)" 12, "(page 2: none of ...)" 0.
+int StripsNamed(const std::string& note)
 {
+    std::smatch found;
+    if (std::regex_search(note, found, std::regex("^  \\(page [0-3]: all ([0-9]+) strips\\)$")))
+        return std::stoi(found[1]);
+    if (std::regex_search(note, found, std::regex("^  \\(page [0-3]: strips 1 to ([0-9]+) of")))
+        return std::stoi(found[1]);
+    if (std::regex_search(note, std::regex("^  \\(page [0-3]: strip 1 of")))
+        return 1;
+    if (std::regex_search(note,
+                          std::regex("^  \\(page [0-3]: none of its [0-9]+ strips; empty\\)$")))
+        return 0;
+    return -1;
+}
+
+TEST_P(CalibrateInterruptTest, SaysWhereItStoppedAndExitsWithTheSignalsStatus)
+{
+    const Interruption& interruption = GetParam();
     TestSupport::TemporaryFolder folder;
     const fs::path run = folder.Path() / "run";
     RunningTool tool(folder.Path(), {"--offline", run.string()});
-    ASSERT_TRUE(tool.ReadUntil(GetParam().after));
-    tool.Interrupt();
+    ASSERT_TRUE(tool.ReadUntil(interruption.after));
+    if (interruption.closeOutput)
+        tool.CloseOutput();
+    tool.Interrupt(interruption.signal);
     const Outcome outcome = tool.Finish();
-    EXPECT_EQ(outcome.status, 130) << outcome.out << outcome.err;
-    EXPECT_TRUE(outcome.out.ends_with("\n")) << outcome.out;
-    EXPECT_TRUE(std::regex_search(outcome.err, std::regex(GetParam().expected))) << outcome.err;
+    EXPECT_EQ(outcome.status, 128 + interruption.signal) << outcome.out << outcome.err;
+    if (!interruption.closeOutput) {
+        EXPECT_TRUE(outcome.out.ends_with("\n")) << outcome.out;
+    }
+    EXPECT_TRUE(std::regex_search(outcome.err, std::regex(interruption.expected))) << outcome.err;
+    if (interruption.writing) {
+        // The capture of the writing holds it whole: every byte written to
+        // the flash was read back, the head-correction table included.
+        const auto captures = Calibrate::CaptureFilesInOrder(run);
+        ASSERT_FALSE(captures.empty());
+        const FlashTraffic traffic =
+            DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(captures.back().string()));
+        EXPECT_GT(traffic.writes, 0);
+        EXPECT_TRUE(traffic.unread.empty()) << traffic.unread.size() << " bytes not verified";
+        EXPECT_EQ(FlashAt(traffic, Tarvo7FACommand::HeadCorrectionAddress, 4).size(), 4u);
+        EXPECT_FALSE(NewestFileEndingIn(run / "log", "_OFFLINE_HeadCorrection.txt").empty());
+        return;
+    }
     EXPECT_TRUE(!fs::exists(run / "log") || fs::is_empty(run / "log"));
-    // Strips taken before the stop are kept and named.
-    const std::regex keptLine("\n    (/[^\n]+_OFFLINE_(Lab|Spectrum)[0-3]\\.txt)");
+    // Strips taken before the stop are kept and named, each file with the
+    // page and the strips it holds.
+    const std::regex keptLine("\n    (/[^\n]+_OFFLINE_(Lab|Spectrum)([0-3])\\.txt)([^\n]*)");
+    int listed = 0;
     for (auto it = std::sregex_iterator(outcome.err.begin(), outcome.err.end(), keptLine);
          it != std::sregex_iterator(); ++it) {
-        EXPECT_TRUE(fs::exists(std::string((*it)[1]))) << (*it)[1];
+        ++listed;
+        const std::string file = (*it)[1];
+        const int strips = StripsNamed((*it)[4]);
+        ASSERT_GE(strips, 0) << (*it)[0];
+        EXPECT_NE((*it)[4].str().find("(page " + (*it)[3].str() + ":"), std::string::npos)
+            << (*it)[0];
+        EXPECT_EQ(TextLines(file).size(), static_cast<std::size_t>(24 * strips)) << (*it)[0];
+    }
+    if (std::string(interruption.after).starts_with("page 1")) {
+        EXPECT_EQ(listed, 8) << "page 0 was taken whole\n" << outcome.err;
     }
 }
 
@@ -851,11 +920,31 @@ INSTANTIATE_TEST_SUITE_P(
                                    "check|printing chart sheet [12]); nothing was "
                                    "written to the printer's flash; printed: the nozzle check(, "
                                    "chart sheet 1)?(, chart sheet 2)?\\.\n"},
-                      Interruption{"WhileScanning", "page 0 (sheet 1",
+                      Interruption{"WhileScanning", "page 1 (sheet 1",
                                    "^yeno-calibrate: interrupted during the scan \\(page [0-3], "
                                    "strip [0-9]+\\); nothing was written "
                                    "to the printer's flash; printed: the nozzle check, chart sheet "
-                                   "1, chart sheet 2\\.\n"}),
+                                   "1, chart sheet 2\\.\n"},
+                      Interruption{"TerminatedWhileScanning", "page 1 (sheet 1",
+                                   "^yeno-calibrate: interrupted by SIGTERM during the scan "
+                                   "\\(page [1-3], strip [0-9]+\\); nothing was written to the "
+                                   "printer's flash; printed: the nozzle check, chart sheet 1, "
+                                   "chart sheet 2\\.\n  the measurements are kept in:\n",
+                                   SIGTERM},
+                      Interruption{"HungUpWhileScanning", "page 1 (sheet 1",
+                                   "^yeno-calibrate: interrupted by SIGHUP during the scan "
+                                   "\\(page [1-3], strip [0-9]+\\); nothing was written to the "
+                                   "printer's flash; (.|\n)*\n"
+                                   "yeno-calibrate: standard output did not take the run's "
+                                   "report \\(Broken pipe\\)\n$",
+                                   SIGHUP, true},
+                      Interruption{"TerminatedWhileWriting", "colour ID: computing and writing",
+                                   "^yeno-calibrate: interrupted by SIGTERM (during writing the "
+                                   "colour ID; the writing was let finish: the colour ID and the "
+                                   "head correction were written to the printer and verified|"
+                                   "after the run's report; the colour ID and the head correction "
+                                   "were written to the printer and verified)\\.\n",
+                                   SIGTERM, false, true}),
     [](const ::testing::TestParamInfo<Interruption>& info) {
         return std::string(info.param.name);
     });
