@@ -303,15 +303,24 @@ std::vector<std::string> OfflineFolderFiles::Check(const fs::path& folder) const
         return users;
     // Not a folder of an earlier run: it must be empty but for a run's lock
     // and the record that a run stopped before it was whole.
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const fs::path name = entry.path().filename();
-        if (name == WorkingFolderLock::FileName || entry.path() == NextRecord(folder))
+    WIN32_FIND_DATAW entry{};
+    HANDLE find = FindFirstFileW(Wide(folder / "*").c_str(), &entry);
+    DWORD listed = find == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    for (bool more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileW(find, &entry)) {
+        const std::string name = YenoPlatform::NativePath(entry.cFileName);
+        if (name == "." || name == ".." || name == WorkingFolderLock::FileName ||
+            folder / name == NextRecord(folder))
             continue;
-        throw FolderRefused(Refusal(folder, entry.path().string() +
+        FindClose(find);
+        throw FolderRefused(Refusal(folder, (folder / name).string() +
                                                 " is there, and no offline run made this folder"));
     }
-    if (error)
-        throw FolderRefused(Refusal(folder, "it can not be read: " + error.message()));
+    if (find != INVALID_HANDLE_VALUE) {
+        listed = GetLastError();
+        FindClose(find);
+    }
+    if (listed != ERROR_SUCCESS && listed != ERROR_NO_MORE_FILES && listed != ERROR_FILE_NOT_FOUND)
+        throw FolderRefused(Refusal(folder, "it can not be read: " + SystemReason(listed)));
     return users;
 }
 
