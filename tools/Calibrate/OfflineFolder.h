@@ -59,7 +59,6 @@ struct OfflineFolder
 // captures of earlier runs stay. FolderRefused, before anything is written,
 // when the folder cannot be used; other exceptions when something cannot be
 // made.
-OfflineFolder MakeOfflineFolder(const std::filesystem::path& folder,
-                                const OfflinePrinter& printer);
+OfflineFolder MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer);
 
 } // namespace Calibrate

@@ -151,8 +151,7 @@ std::optional<FoundRecord> ReadRecord(const fs::path& folder)
         throw FolderRefused(Refusal(folder, file.string() + " can not be read"));
     auto record = ParseRecord(*text);
     if (!record)
-        throw FolderRefused(
-            Refusal(folder, file.string() + " is not as yeno-calibrate writes it"));
+        throw FolderRefused(Refusal(folder, file.string() + " is not as yeno-calibrate writes it"));
     return FoundRecord{std::move(*record), false};
 }
 
@@ -161,9 +160,8 @@ std::optional<FoundRecord> ReadRecord(const fs::path& folder)
 void WriteWhole(const fs::path& file, const std::string& bytes, const fs::path& shown)
 {
     const std::wstring name = Wide(file);
-    HANDLE out =
-        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
+    HANDLE out = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         throw std::runtime_error("can not write " + shown.string() + ": " +
                                  SystemReason(GetLastError()));
@@ -292,11 +290,12 @@ std::vector<std::string> OfflineFolderFiles::Check(const fs::path& folder) const
         // What stands where the file is written before it goes into place
         // is a run's own only when the record lists it.
         const fs::path making = Making(folder / name);
-        if (record && Exists(making) && (!fs::is_regular_file(fs::symlink_status(making, error)) ||
-                               record->count(name + MakingEnding) == 0)) {
-            throw FolderRefused(Refusal(
-                folder, making.string() + " is there, and no offline run made it",
-                "Move it out of the folder, or give --offline a new or empty folder."));
+        if (record && Exists(making) &&
+            (!fs::is_regular_file(fs::symlink_status(making, error)) ||
+             record->count(name + MakingEnding) == 0)) {
+            throw FolderRefused(
+                Refusal(folder, making.string() + " is there, and no offline run made it",
+                        "Move it out of the folder, or give --offline a new or empty folder."));
         }
     }
     if (record)

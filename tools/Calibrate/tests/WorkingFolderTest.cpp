@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -167,8 +167,10 @@ TEST(OfflineFolderFilesTest, AFileChangedSinceTheRunMadeItIsTheUsersAndStaysAsIt
     // one that the user removed.
     fs::remove(run / "offline/lab_0.txt");
     folder.Write("run/offline/lab_0.txt", "7, 8, 9\r\n");
-    EXPECT_EQ(FirstFiles.Check(run), (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
-    EXPECT_EQ(FirstFiles.Write(run), (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
+    EXPECT_EQ(FirstFiles.Check(run),
+              (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
+    EXPECT_EQ(FirstFiles.Write(run),
+              (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
     EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"), mine);
     EXPECT_EQ(TemporaryFolder::Read(run / "offline/lab_0.txt"), "7, 8, 9\r\n");
 
@@ -201,7 +203,8 @@ TEST(OfflineFolderFilesTest, AFolderThatARunStoppedWritingIsTheRunsToMakeAgain)
                run / (std::string(OfflineFolderFiles::RecordName) + ".new"));
 
     EXPECT_EQ(SecondFiles.Write(run), std::vector<std::string>{});
-    EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"), "[ACCESS]\r\nPRINTER_ACCESS=0\r\n; 2\r\n");
+    EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"),
+              "[ACCESS]\r\nPRINTER_ACCESS=0\r\n; 2\r\n");
     EXPECT_FALSE(fs::exists(run / "settings.ini.new"));
     EXPECT_FALSE(fs::exists(run / (std::string(OfflineFolderFiles::RecordName) + ".new")));
     EXPECT_EQ(FirstFiles.Check(run), std::vector<std::string>{});
@@ -407,7 +410,8 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
 
     // A settings.ini of the user's that the run can not use is refused as
     // the check before printing refuses it, and stays as it is.
-    const std::string real = "[ACCESS]\r\nPRINTER_ACCESS=1\r\n" + edited.substr(edited.find("[FID]"));
+    const std::string real =
+        "[ACCESS]\r\nPRINTER_ACCESS=1\r\n" + edited.substr(edited.find("[FID]"));
     folder.Write("run/settings.ini", real);
     const auto before = Tree(run);
     const auto fourth = RunTool(folder.Path(), {"--offline", run.string()});
@@ -467,17 +471,17 @@ TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
     const auto tool = [&](const char* name) {
         return CalibrateTest::ProgramCommand({"--offline", run.string()}, folder.Path()) + " > " +
                name + ".out 2> " + name + ".err; echo $? > " + name + ".status; (cd '" +
-               run.string() + "' && find . -type f -printf '%P %s\\n') > " + name +
-               ".files; cp '" + (run / OfflineFolderFiles::RecordName).string() + "' " + name +
-               ".record; cd '" + folder.Path().string() + "'; ";
+               run.string() + "' && find . -type f -printf '%P %s\\n') > " + name + ".files; cp '" +
+               (run / OfflineFolderFiles::RecordName).string() + "' " + name + ".record; cd '" +
+               folder.Path().string() + "'; ";
     };
     // 4 MiB, all but 396 KiB of it taken: the lock, the record and some
     // of the folder's files fit, and the run's logs and captures would not.
-    const std::string script =
-        "set -e; mount -t tmpfs -o size=4096k tmpfs '" + disk.string() + "'; dd if=/dev/zero of='" +
-        (disk / "filler").string() + "' bs=1k count=3700 2> /dev/null; cd '" +
-        folder.Path().string() + "'; set +e; " + tool("first") + "rm '" +
-        (disk / "filler").string() + "'; " + tool("second");
+    const std::string script = "set -e; mount -t tmpfs -o size=4096k tmpfs '" + disk.string() +
+                               "'; dd if=/dev/zero of='" + (disk / "filler").string() +
+                               "' bs=1k count=3700 2> /dev/null; cd '" + folder.Path().string() +
+                               "'; set +e; " + tool("first") + "rm '" + (disk / "filler").string() +
+                               "'; " + tool("second");
     folder.Write("script.sh", script);
     const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
     ASSERT_EQ(std::system((unshare + " sh '" + (folder / "script.sh") + "'").c_str()), 0)
@@ -485,10 +489,10 @@ TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
     const auto read = [&](const std::string& name) { return TemporaryFolder::Read(folder / name); };
 
     EXPECT_EQ(read("first.status"), "1\n") << read("first.out") << read("first.err");
-    EXPECT_TRUE(std::regex_search(
-        read("first.err"),
-        std::regex("^yeno-calibrate: can not make the offline folder " + run.string() +
-                   ": can not write " + run.string() + "/[^ ]+: The disk is full\n$")))
+    EXPECT_TRUE(std::regex_search(read("first.err"),
+                                  std::regex("^yeno-calibrate: can not make the offline folder " +
+                                             run.string() + ": can not write " + run.string() +
+                                             "/[^ ]+: The disk is full\n$")))
         << read("first.err");
     // Each file there is whole, as the record has it, and nothing stands
     // beside a file that was being written.
@@ -514,7 +518,8 @@ TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
 // The command that runs the program in `folder` as an ordinary user: root
 // (as CI runs the tests) gives up its rights in the child, anyone else runs
 // it as they are.
-std::string UnprivilegedToolCommand(const fs::path& folder, const std::vector<std::string>& arguments,
+std::string UnprivilegedToolCommand(const fs::path& folder,
+                                    const std::vector<std::string>& arguments,
                                     const fs::path& records)
 {
     const std::string drop =
