@@ -232,10 +232,13 @@ std::pair<DWORD, fs::path> MakeFolders(const fs::path& folder)
     return {ERROR_SUCCESS, {}};
 }
 
-std::string FolderFailure(DWORD error, const fs::path& at)
+// Why `folder` could not be made, where `at` is the folder of its path that
+// failed.
+std::string FolderFailure(DWORD error, const fs::path& at, const fs::path& folder)
 {
     if (error == ERROR_DIRECTORY)
-        return "can not make the folder " + at.string() + ": a file of that name is there";
+        return "can not make the folder " + folder.string() + ": " + at.string() +
+               " is a file, not a folder";
     return "can not make the folder " + at.string() + ": " + SystemReason(error);
 }
 
@@ -327,7 +330,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
 {
     const std::vector<std::string> users = Check(folder);
     if (const auto [error, at] = MakeFolders(folder); error != ERROR_SUCCESS)
-        throw std::runtime_error(FolderFailure(error, at));
+        throw std::runtime_error(FolderFailure(error, at, folder));
     auto found = ReadRecord(folder);
     if (found && found->onlyNext)
         MoveIntoPlace(NextRecord(folder), folder / RecordName);
@@ -357,7 +360,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
                 DeleteFileW(Wide(making).c_str());
         } else {
             if (const auto [error, at] = MakeFolders(file.parent_path()); error != ERROR_SUCCESS)
-                throw std::runtime_error(FolderFailure(error, at));
+                throw std::runtime_error(FolderFailure(error, at, file.parent_path()));
             WriteWhole(making, bytes, file);
             MoveIntoPlace(making, file);
             made[name] = {Checksum(bytes)};
@@ -375,10 +378,10 @@ void OfflineFolderFiles::MakeFolder(const fs::path& folder)
     if (error == ERROR_SUCCESS)
         return;
     if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
-        throw FolderRefused(Refusal(folder, FolderFailure(error, at),
+        throw FolderRefused(Refusal(folder, FolderFailure(error, at, folder),
                                     "Give --offline a folder that you can write to."));
     }
-    throw std::runtime_error(FolderFailure(error, at));
+    throw std::runtime_error(FolderFailure(error, at, folder));
 }
 
 } // namespace Calibrate
