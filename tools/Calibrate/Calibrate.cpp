@@ -139,6 +139,11 @@ std::string TakeOffline(const std::string& value, Options& options)
         return "--offline is given twice";
     if (value.empty())
         return "--offline needs a folder";
+    // "--offline --version" is an option forgotten, not a folder.
+    if (value[0] == '-') {
+        return "--offline '" + value + "': a folder whose name begins with '-' reads as an " +
+               "option; write ./" + value + " if that folder is meant";
+    }
     options.offline = value;
     return {};
 }
@@ -239,7 +244,9 @@ std::string Lacking(const Options& options)
     if (options.printerGiven && !options.offline)
         return "--head, --fid and --misread describe the simulated printer of --offline";
     if (!options.offline && options.run.serial.empty() && !options.help && !options.version)
-        return "--serial is needed against a real printer: it names the run's log files";
+        return "--serial is needed against a real printer: it names the run's log files\n"
+               "(for a first try without printer and instrument: yeno-calibrate --offline "
+               "/tmp/yeno-run)";
     return {};
 }
 
@@ -282,10 +289,13 @@ int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderL
         options.run.serial = "OFFLINE";
     // Made absolute inside the try: without a current folder that throws.
     std::filesystem::path folder = *options.offline;
+    std::vector<std::string> usersFiles;
     const int status = TakeWorkingFolder(
         [&] {
             folder = std::filesystem::absolute(folder);
-            lock.emplace(Calibrate::MakeOfflineFolder(folder, options.printer));
+            auto made = Calibrate::MakeOfflineFolder(folder, options.printer);
+            lock.emplace(std::move(made.lock));
+            usersFiles = std::move(made.usersFiles);
             std::filesystem::current_path(folder);
         },
         [&] { return "can not make the offline folder " + folder.string() + ": "; });
@@ -298,6 +308,12 @@ int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderL
                 folder.string().c_str(), Calibrate::SimulatedProductName,
                 options.run.instrument == 0 ? "i1Pro 2" : "i1Pro 3",
                 static_cast<unsigned>(OfflinePause));
+    if (!usersFiles.empty()) {
+        std::printf("yeno-calibrate: files of yours, which the run leaves as they are and reads in "
+                    "place of its own:\n");
+        for (const auto& name : usersFiles)
+            std::printf("  %s\n", (folder / name).string().c_str());
+    }
     auto& printers = options.run.printers;
     if (std::find(printers.begin(), printers.end(), DefaultPrinter) == printers.end())
         printers.push_back(DefaultPrinter);

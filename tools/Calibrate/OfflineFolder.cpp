@@ -11,7 +11,6 @@
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 #include "TestData/ChartLayout.h"
 #include "TestData/ChartPrinter.h"
-#include "TestData/FileWriting.h"
 #include "TestData/InstrumentDataFiles.h"
 #include "TestData/ModelChart.h"
 #include "TestData/PrintFiles.h"
@@ -136,8 +135,7 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
     return OfflineFolderFiles(std::move(files));
 }
 
-WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
-                                    const OfflinePrinter& printer)
+OfflineFolder MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer)
 {
     const OfflineFolderFiles files = OfflineFiles(printer);
     // A lock that is there already is taken first, without writing: a run
@@ -151,13 +149,13 @@ WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
             WorkingFolderLock(folder, false);
         throw;
     }
-    TestData::MakeFolders(folder);
+    OfflineFolderFiles::MakeFolder(folder);
     if (!lock.Holds())
         lock = WorkingFolderLock(folder, true);
     lock.SayWhoHolds();
     // Again under the lock: another run may have made the folder meanwhile.
-    files.Write(folder);
-    return lock;
+    auto usersFiles = files.Write(folder);
+    return OfflineFolder{std::move(lock), std::move(usersFiles)};
 }
 
 } // namespace Calibrate

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "OfflineFolderFiles.h"
 #include "WorkingFolderLock.h"
@@ -43,13 +44,21 @@ inline constexpr int SimulatedRegulationSpan = 40;
 // exception) when something cannot be made.
 OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer);
 
+// An offline folder as made, held for this run.
+struct OfflineFolder
+{
+    WorkingFolderLock lock;
+    // Files of the user's that stand where the run would make its own: left
+    // as they are, the run reads them in place of its own.
+    std::vector<std::string> usersFiles;
+};
+
 // Makes `folder` a working folder for a run without hardware and holds it
-// for this run: only where nothing of the user's stands (see
+// for this run: only where nothing of the user's would be lost (see
 // OfflineFolderFiles), and only while no other run holds it. Logs and
 // captures of earlier runs stay. FolderRefused, before anything is written,
 // when the folder cannot be used; other exceptions when something cannot be
 // made.
-WorkingFolderLock MakeOfflineFolder(const std::filesystem::path& folder,
-                                    const OfflinePrinter& printer);
+OfflineFolder MakeOfflineFolder(const std::filesystem::path& folder, const OfflinePrinter& printer);
 
 } // namespace Calibrate

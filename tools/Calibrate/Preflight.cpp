@@ -127,6 +127,12 @@ private:
                                        "1 for the printer on USB, 0 for the simulated printer");
             const auto regulation =
                 Value(ini, L"FILES", L"reguration_resource", "the path of the regulation file");
+            // Offline, a settings.ini of the user's may name the printer on
+            // USB: the run would print on it.
+            if (options_.offline && access && *access != 0) {
+                Problem("settings.ini", "[ACCESS] PRINTER_ACCESS is " + std::to_string(*access) +
+                                            ": an offline run needs 0, the simulated printer");
+            }
             if (access && *access == 0) {
                 const std::string simulated = "the simulated printer's (PRINTER_ACCESS=0)";
                 if (const auto name =

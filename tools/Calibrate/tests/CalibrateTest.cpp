@@ -502,7 +502,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 2,
                 "--misread '1:8': a page"},
-        Refusal{"RealRunWithoutSerial", {}, "", 2, "--serial is needed against a real printer"},
+        Refusal{"RealRunWithoutSerial",
+                {},
+                "",
+                2,
+                "--serial is needed against a real printer.*\n.*for a first try without printer "
+                "and instrument: yeno-calibrate --offline /tmp/yeno-run"},
+        Refusal{"OfflineFolderLikeAnOption",
+                {"--offline", "--version"},
+                "",
+                2,
+                "^yeno-calibrate: --offline '--version': a folder whose name begins with '-' reads "
+                "as an option; write ./--version if that folder is meant\n"},
         Refusal{"SerialLeavingTheLogFolder",
                 {"--serial", "../S"},
                 "",
@@ -894,6 +905,7 @@ TEST_P(CalibrateInterruptTest, SaysWhereItStoppedAndExitsWithTheSignalsStatus)
         return;
     }
     EXPECT_TRUE(!fs::exists(run / "log") || fs::is_empty(run / "log"));
+    EXPECT_FALSE(fs::exists(run / "yeno-calibrate.lock"));
     // Strips taken before the stop are kept and named, each file with the
     // page and the strips it holds.
     const std::regex keptLine("\n    (/[^\n]+_OFFLINE_(Lab|Spectrum)([0-3])\\.txt)([^\n]*)");

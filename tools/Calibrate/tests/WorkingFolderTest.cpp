@@ -3,20 +3,29 @@
 // capture of the simulated printer is kept.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CaptureFiles.h"
 #include "FolderRefused.h"
 #include "OfflineFolderFiles.h"
+#include "RunLogs.h"
 #include "RunTool.h"
+#include "TestData/RegulationImage.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "WorkingFolderLock.h"
 
@@ -141,40 +150,71 @@ TEST(OfflineFolderFilesTest, ARunReplacesItsOwnFilesAndKeepsEverythingElse)
               "[ACCESS]\r\nPRINTER_ACCESS=0\r\n");
 }
 
-TEST(OfflineFolderFilesTest, AFileChangedSinceTheRunMadeItIsTheUsersAndStopsTheNextRun)
+// A file changed since a run made it, or put where the run would make one,
+// is the user's: the next run leaves it as it is, names it and makes the
+// rest. Only what it cannot read as a file stops it.
+TEST(OfflineFolderFilesTest, AFileChangedSinceTheRunMadeItIsTheUsersAndStaysAsItIs)
 {
-    struct Change
-    {
-        const char* name;
-        std::function<void(const fs::path& run)> make;
-        const char* expected;
-    };
-    const Change changes[] = {
-        {"a line added",
-         [](const fs::path& run) {
-             std::ofstream(run / "settings.ini", std::ios::app) << "MINE=1\r\n";
-         },
-         "RUN/settings.ini was changed since an offline run made it, so it is yours now and stays "
-         "as it is; "
-         "nothing was written\\. Move it out of the folder to have it made again"},
-        {"a folder in its place",
-         [](const fs::path& run) {
-             fs::remove(run / "offline/lab_0.txt");
-             fs::create_directories(run / "offline/lab_0.txt");
-         },
-         "RUN/offline/lab_0.txt is not the file an offline run made there"},
-    };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        TemporaryFolder folder;
-        const fs::path run = folder.Path() / "run";
-        FirstFiles.Write(run);
-        change.make(run);
-        const auto before = Tree(run);
-        ExpectRefusal([&] { SecondFiles.Write(run); },
-                      std::regex_replace(change.expected, std::regex("RUN"), run.string()));
-        EXPECT_EQ(Tree(run), before);
-    }
+    TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    FirstFiles.Write(run);
+    std::ofstream(run / "settings.ini", std::ios::app) << "MINE=1\r\n";
+    const std::string mine = TemporaryFolder::Read(run / "settings.ini");
+    EXPECT_EQ(SecondFiles.Write(run), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"), mine);
+    EXPECT_EQ(TemporaryFolder::Read(run / "offline/lab_0.txt"), "4, 5, 6\r\n");
+    // Still the user's in the next run, and so is a file put in place of
+    // one that the user removed.
+    fs::remove(run / "offline/lab_0.txt");
+    folder.Write("run/offline/lab_0.txt", "7, 8, 9\r\n");
+    EXPECT_EQ(FirstFiles.Check(run),
+              (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
+    EXPECT_EQ(FirstFiles.Write(run),
+              (std::vector<std::string>{"settings.ini", "offline/lab_0.txt"}));
+    EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"), mine);
+    EXPECT_EQ(TemporaryFolder::Read(run / "offline/lab_0.txt"), "7, 8, 9\r\n");
+
+    // A folder where the run reads a file.
+    fs::remove(run / "offline/lab_0.txt");
+    fs::create_directories(run / "offline/lab_0.txt");
+    const auto before = Tree(run);
+    ExpectRefusal([&] { SecondFiles.Write(run); },
+                  run.string() + "/offline/lab_0.txt is not the file an offline run made there");
+    EXPECT_EQ(Tree(run), before);
+}
+
+// A run stopped at any point of its writing leaves its files whole or not
+// there, and a folder that the next run knows as its own: what stands
+// beside a file while it is written, and the new record while the old one
+// is already gone.
+TEST(OfflineFolderFilesTest, AFolderThatARunStoppedWritingIsTheRunsToMakeAgain)
+{
+    TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    FirstFiles.Write(run);
+    EXPECT_FALSE(fs::exists(run / "settings.ini.new"));
+    // Stopped while settings.ini was written beside its place, and while
+    // the new record was moved into place.
+    const std::string record = TemporaryFolder::Read(run / OfflineFolderFiles::RecordName);
+    folder.Write("run/made-by-yeno-calibrate.txt",
+                 record + "0000000000000000 99 settings.ini.new\n");
+    folder.Write("run/settings.ini.new", "[ACC");
+    fs::rename(run / OfflineFolderFiles::RecordName,
+               run / (std::string(OfflineFolderFiles::RecordName) + ".new"));
+
+    EXPECT_EQ(SecondFiles.Write(run), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFolder::Read(run / "settings.ini"),
+              "[ACCESS]\r\nPRINTER_ACCESS=0\r\n; 2\r\n");
+    EXPECT_FALSE(fs::exists(run / "settings.ini.new"));
+    EXPECT_FALSE(fs::exists(run / (std::string(OfflineFolderFiles::RecordName) + ".new")));
+    EXPECT_EQ(FirstFiles.Check(run), std::vector<std::string>{});
+
+    // What stands there under that name and is not in the record is not
+    // the run's.
+    folder.Write("run/offline/lab_0.txt.new", "the user's");
+    ExpectRefusal([&] { FirstFiles.Write(run); },
+                  run.string() + "/offline/lab_0.txt.new is there, and no offline run made it");
+    EXPECT_EQ(TemporaryFolder::Read(run / "offline/lab_0.txt.new"), "the user's");
 }
 
 TEST(WorkingFolderLockTest, ASecondRunIsRefusedAndToldWhichRunHoldsTheFolder)
@@ -201,9 +241,42 @@ TEST(WorkingFolderLockTest, ASecondRunIsRefusedAndToldWhichRunHoldsTheFolder)
     }
     // The refused runs left the holder's words as they were.
     EXPECT_EQ(TemporaryFolder::Read(folder / WorkingFolderLock::FileName), holder);
-    WorkingFolderLock moved = std::move(first);
-    EXPECT_TRUE(moved.Holds());
-    EXPECT_FALSE(first.Holds());
+    {
+        WorkingFolderLock moved = std::move(first);
+        EXPECT_TRUE(moved.Holds());
+        EXPECT_FALSE(first.Holds());
+    }
+    // The holder removes its lock file when it lets go.
+    EXPECT_FALSE(fs::exists(folder / WorkingFolderLock::FileName));
+}
+
+// The name of a lock file can go while a run takes it: the run that held
+// it removed it as it ended. What the taker holds is then no lock: it takes
+// the name again. And a holder whose name stands for another file now
+// leaves that file alone.
+TEST(WorkingFolderLockTest, AHolderWhoseLockFileLostItsNameTakesTheNameAgain)
+{
+    TemporaryFolder folder;
+    const std::string lockFile = folder / WorkingFolderLock::FileName;
+    {
+        WorkingFolderLock lock(folder.Path(), true);
+        fs::remove(lockFile);
+        lock.SayWhoHolds();
+        ASSERT_TRUE(fs::exists(lockFile));
+        EXPECT_NE(TemporaryFolder::Read(lockFile).find("process " + std::to_string(getpid())),
+                  std::string::npos);
+        ExpectRefusal([&] { WorkingFolderLock second(folder.Path(), true); },
+                      " is in use by another run \\(process ");
+    }
+    EXPECT_FALSE(fs::exists(lockFile));
+
+    {
+        WorkingFolderLock lock(folder.Path(), true);
+        lock.SayWhoHolds();
+        fs::remove(lockFile);
+        folder.Write(WorkingFolderLock::FileName, "process 1, started 2027-01-01 10:16:09\n");
+    }
+    EXPECT_EQ(TemporaryFolder::Read(lockFile), "process 1, started 2027-01-01 10:16:09\n");
 }
 
 TEST(WorkingFolderLockTest, TheProgramRefusesAFolderThatAnotherRunHoldsAndChangesNothing)
@@ -295,17 +368,59 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
             << name << " of the first run";
     }
 
-    // A line of the user's in settings.ini: the next run refuses and keeps it.
+    // Every run removed its lock file as it ended.
+    EXPECT_FALSE(fs::exists(run / WorkingFolderLock::FileName));
+
+    // A line of the user's in settings.ini and a regulation file of the
+    // user's that passes every computed value: the next run keeps both,
+    // names them and writes what they give.
     const std::string edited =
         TemporaryFolder::Read((run / "settings.ini").string()) + "; mine\r\n";
     folder.Write("run/settings.ini", edited);
-    const auto before = Tree(run);
-    const auto third = RunTool(folder.Path(), {"--offline", run.string()});
-    EXPECT_EQ(third.status, 2) << third.out << third.err;
-    EXPECT_NE(third.err.find((run / "settings.ini").string() +
-                             " was changed since an offline run made it"),
+    TestData::RegulationImage passing;
+    const std::size_t table = passing.AddTable(TestData::RegulationImage::RowIndexTable());
+    for (const auto& key : TestData::RegulationImage::CidKeys())
+        passing.AddEntry(key, table);
+    const auto bytes = passing.Bytes();
+    const std::string regulation(bytes.begin(), bytes.end());
+    folder.Write("run/resource/regulation.bin", regulation);
+    const auto third = RunTool(folder.Path(), {"--offline", run.string(), "--serial", "T3"});
+    ASSERT_EQ(third.status, 0) << third.out << third.err;
+    EXPECT_NE(third.out.find("files of yours, which the run leaves as they are and reads in place "
+                             "of its own:\n  " +
+                             (run / "settings.ini").string() + "\n  " +
+                             (run / "resource/regulation.bin").string() + "\n"),
               std::string::npos)
-        << third.err;
+        << third.out;
+    EXPECT_EQ(TemporaryFolder::Read((run / "settings.ini").string()), edited);
+    EXPECT_EQ(TemporaryFolder::Read((run / "resource/regulation.bin").string()), regulation);
+    const fs::path cidLog = Calibrate::NewestFileEndingIn(run / "log", "_T3_cid.txt");
+    ASSERT_FALSE(cidLog.empty());
+    std::ifstream cid(cidLog);
+    std::string line;
+    std::getline(cid, line);
+    int rows = 0;
+    for (; std::getline(cid, line); ++rows) {
+        const std::size_t comma = line.find(',');
+        ASSERT_NE(comma, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, comma), line.substr(comma + 1, line.find('\r') - comma - 1))
+            << "row " << rows << " is written as the user's regulation file gives it";
+    }
+    EXPECT_EQ(rows, 216);
+
+    // A settings.ini of the user's that the run can not use is refused as
+    // the check before printing refuses it, and stays as it is.
+    const std::string real =
+        "[ACCESS]\r\nPRINTER_ACCESS=1\r\n" + edited.substr(edited.find("[FID]"));
+    folder.Write("run/settings.ini", real);
+    const auto before = Tree(run);
+    const auto fourth = RunTool(folder.Path(), {"--offline", run.string()});
+    EXPECT_EQ(fourth.status, 1) << fourth.out << fourth.err;
+    EXPECT_NE(fourth.err.find("the run can not start; nothing was printed:\n  settings.ini: "
+                              "[ACCESS] PRINTER_ACCESS is 1: an offline run needs 0"),
+              std::string::npos)
+        << fourth.err;
+    EXPECT_EQ(fourth.out.find("printing"), std::string::npos) << fourth.out;
     EXPECT_EQ(Tree(run), before);
 
     // The printer's own folder: settings.ini, regulation file, print files.
@@ -324,6 +439,249 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
                   "--offline a new or empty folder.\n");
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(Tree(printer), printerBefore);
+}
+
+// The words of a record: per file name, the sizes a run made it with.
+std::map<std::string, std::set<std::string>> RecordedSizes(const std::string& record)
+{
+    std::map<std::string, std::set<std::string>> sizes;
+    std::istringstream lines(record);
+    for (std::string hash, size, name; lines >> hash;) {
+        if (hash[0] == ';') {
+            std::getline(lines, name);
+            continue;
+        }
+        lines >> size >> name;
+        sizes[name].insert(size);
+    }
+    return sizes;
+}
+
+// A disk that fills while the offline folder is made: the run fails and
+// says why, no file is left cut, and once the disk has room the next run
+// makes the folder (its own, not the user's) and calibrates. The disk is a
+// small tmpfs in a mount namespace of the test's own: as root directly, as
+// anyone else as root of a user namespace of its own.
+TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
+{
+    TemporaryFolder folder;
+    const fs::path disk = folder.Path() / "disk";
+    const fs::path run = disk / "run";
+    fs::create_directories(disk);
+    const auto tool = [&](const char* name) {
+        return CalibrateTest::ProgramCommand({"--offline", run.string()}, folder.Path()) + " > " +
+               name + ".out 2> " + name + ".err; echo $? > " + name + ".status; (cd '" +
+               run.string() + "' && find . -type f -printf '%P %s\\n') > " + name + ".files; cp '" +
+               (run / OfflineFolderFiles::RecordName).string() + "' " + name + ".record; cd '" +
+               folder.Path().string() + "'; ";
+    };
+    // 4 MiB, all but 396 KiB of it taken: the lock, the record and some
+    // of the folder's files fit, and the run's logs and captures would not.
+    const std::string script = "set -e; mount -t tmpfs -o size=4096k tmpfs '" + disk.string() +
+                               "'; dd if=/dev/zero of='" + (disk / "filler").string() +
+                               "' bs=1k count=3700 2> /dev/null; cd '" + folder.Path().string() +
+                               "'; set +e; " + tool("first") + "rm '" + (disk / "filler").string() +
+                               "'; " + tool("second");
+    folder.Write("script.sh", script);
+    const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+    ASSERT_EQ(std::system((unshare + " sh '" + (folder / "script.sh") + "'").c_str()), 0)
+        << TemporaryFolder::Read(folder / "script.sh");
+    const auto read = [&](const std::string& name) { return TemporaryFolder::Read(folder / name); };
+
+    EXPECT_EQ(read("first.status"), "1\n") << read("first.out") << read("first.err");
+    EXPECT_TRUE(std::regex_search(read("first.err"),
+                                  std::regex("^yeno-calibrate: can not make the offline folder " +
+                                             run.string() + ": can not write " + run.string() +
+                                             "/[^ ]+: The disk is full\n$")))
+        << read("first.err");
+    // Each file there is whole, as the record has it, and nothing stands
+    // beside a file that was being written.
+    const auto sizes = RecordedSizes(read("first.record"));
+    std::istringstream files(read("first.files"));
+    int made = 0;
+    for (std::string name, size; files >> name >> size;) {
+        EXPECT_FALSE(name.ends_with(".new") && name != "made-by-yeno-calibrate.txt.new") << name;
+        if (name == OfflineFolderFiles::RecordName || name == "made-by-yeno-calibrate.txt.new")
+            continue;
+        ++made;
+        ASSERT_TRUE(sizes.count(name)) << name << " is not in the record";
+        EXPECT_TRUE(sizes.at(name).count(size)) << name << " is " << size << " bytes, cut short";
+    }
+    EXPECT_GT(made, 0) << "the disk took none of the files: the test shows nothing";
+
+    EXPECT_EQ(read("second.status"), "0\n") << read("second.out") << read("second.err");
+    EXPECT_EQ(read("second.out").find("files of yours"), std::string::npos) << read("second.out");
+    EXPECT_NE(read("second.out").find("written and verified"), std::string::npos)
+        << read("second.out");
+}
+
+// The command that runs the program in `folder` as an ordinary user: root
+// (as CI runs the tests) gives up its rights in the child, anyone else runs
+// it as they are.
+std::string UnprivilegedToolCommand(const fs::path& folder,
+                                    const std::vector<std::string>& arguments,
+                                    const fs::path& records)
+{
+    const std::string drop =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    return "cd '" + folder.string() + "' && exec " + drop +
+           CalibrateTest::ProgramCommand(arguments, records);
+}
+
+// A folder that the user may not write to is not to be used: exit status
+// 2, nothing written, and the system's reason in the words that the run's
+// other messages use for it.
+TEST(CalibrateWorkingFolderTest, AFolderWithoutWriteAccessIsRefusedAndNothingIsWritten)
+{
+    TemporaryFolder folder;
+    // The ordinary user reaches the folders of the test.
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    const fs::path closed = folder.Path() / "closed";
+    folder.Write("closed/settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=1\r\n");
+    fs::create_directories(folder.Path() / "closed/empty");
+    fs::create_directories(folder.Path() / "records");
+    fs::permissions(folder.Path() / "records", fs::perms::all);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(closed / "empty", readOnly);
+    fs::permissions(closed, readOnly);
+    const auto before = Tree(closed);
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--offline", (closed / "empty").string()},
+         "can not make the lock file " + (closed / "empty").string() +
+             "/yeno-calibrate.lock: Access was refused; nothing was written\\. The run needs a "
+             "folder that it can write to\\.\n$"},
+        {{"--offline", (closed / "new").string()},
+         "--offline " + (closed / "new").string() + ": can not make the folder " +
+             (closed / "new").string() +
+             ": Access was refused; nothing was written\\. Give --offline a folder that you can "
+             "write to\\.\n$"},
+        {{"--serial", "S"},
+         "can not make the lock file " + closed.string() +
+             "/yeno-calibrate.lock: Access was refused; nothing was written\\."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const auto outcome = CalibrateTest::RunCommand(
+            UnprivilegedToolCommand(closed, c.arguments, folder.Path() / "records"),
+            folder.Path() / "records");
+        EXPECT_EQ(outcome.status, 2) << outcome.out << outcome.err;
+        EXPECT_TRUE(std::regex_search(outcome.err, std::regex("^yeno-calibrate: " + c.expected)))
+            << outcome.err;
+        EXPECT_EQ(Tree(closed), before);
+    }
+    fs::permissions(closed, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(closed / "empty", fs::perms::owner_all, fs::perm_options::add);
+}
+
+// A run spawned with its output on a pipe, so that the test can signal it
+// at a point of its progress.
+class SignalledRun
+{
+public:
+    SignalledRun(const fs::path& folder, const std::vector<std::string>& arguments)
+    {
+        const std::string command =
+            CalibrateTest::ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
+        int ends[2];
+        if (pipe(ends) != 0)
+            throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addclose(&actions, ends[1]);
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        const int spawned = posix_spawn(&pid_, "/bin/sh", &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        out_ = ends[0];
+        if (spawned != 0)
+            throw std::runtime_error("can not start the program");
+    }
+    ~SignalledRun()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+
+    // Reads the output until it holds `text`; false when it ends first.
+    bool ReadUntil(const std::string& text)
+    {
+        char buffer[4096];
+        while (output_.find(text) == std::string::npos) {
+            const ssize_t got = read(out_, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            output_.append(buffer, static_cast<std::size_t>(got));
+        }
+        return true;
+    }
+
+    // Sends `signal` and waits for the end; the raw wait status.
+    int SignalAndWait(int signal)
+    {
+        kill(pid_, signal);
+        while (ReadUntil("\n\n\n(never printed)")) {
+        }
+        int raw = 0;
+        waitpid(pid_, &raw, 0);
+        pid_ = -1;
+        return raw;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+// However a run ends, its lock file goes; one that a killed run left
+// behind blocks nothing, and the next run removes it too.
+TEST(CalibrateWorkingFolderTest, TheLockFileGoesWhenTheRunEndsBySignal)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        const fs::path run = folder.Path() / "run";
+        const fs::path lockFile = run / WorkingFolderLock::FileName;
+        {
+            SignalledRun started(folder.Path(), {"--offline", run.string()});
+            ASSERT_TRUE(started.ReadUntil("page 0 (sheet 1"));
+            ASSERT_NE(TemporaryFolder::Read(lockFile).find("process "), std::string::npos);
+            const int raw = started.SignalAndWait(signal);
+            EXPECT_TRUE(WIFSIGNALED(raw) || WIFEXITED(raw)) << raw;
+        }
+        if (signal != SIGKILL) {
+            EXPECT_FALSE(fs::exists(lockFile));
+            continue;
+        }
+        // Left by a run killed at once: a refused run and a whole run in
+        // the folder each go on and remove it as they end.
+        ASSERT_TRUE(fs::exists(lockFile));
+        fs::remove(run / "offline/lab_0.txt");
+        fs::create_directories(run / "offline/lab_0.txt");
+        const auto refused = RunTool(folder.Path(), {"--offline", run.string()});
+        EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
+        EXPECT_FALSE(fs::exists(lockFile));
+        folder.Write("run/yeno-calibrate.lock", "process 1, started 2027-01-01 10:16:09\n");
+        fs::remove(run / "offline/lab_0.txt");
+        const auto whole = RunTool(folder.Path(), {"--offline", run.string()});
+        EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+        EXPECT_FALSE(fs::exists(lockFile));
+    }
 }
 
 } // namespace
