@@ -207,8 +207,8 @@ private:
     std::vector<std::string> saved_;
     // What went to the printer so far.
     std::vector<std::string> printed_;
-    // Capture files of the simulated printer that were there before the run.
-    std::vector<std::filesystem::path> capturesBefore_;
+    // The simulated printer's capture files of the run, by operation.
+    RunCaptures captures_;
     std::unique_ptr<InterruptWatch> interrupt_;
 
     // The offline watchdog: instrument events count as progress.
@@ -306,7 +306,7 @@ int Run::Execute()
     try {
         if (!CheckBeforePrinting())
             return 1;
-        capturesBefore_ = CaptureFilesInOrder(".");
+        captures_.Start(".");
         CreateHost();
         SubscribeToEvents();
         if (options_.offline)
@@ -401,6 +401,7 @@ void Run::PrintNozzleCheck()
     doing_ = "the nozzle check";
     Say("nozzle check: printing... ");
     manager_->PrintNozzleCheckPattern();
+    captures_.Record("the nozzle check");
     Say("printed\n");
     printed_.push_back("the nozzle check");
     CheckInterrupt("the nozzle check");
@@ -411,6 +412,7 @@ void Run::PrintChart(int chart)
     doing_ = PrintingSheet[chart];
     Say("chart sheet %d: printing... ", chart + 1);
     manager_->PrintCalibrationChart(chart);
+    captures_.Record(PrintedSheet[chart]);
     Say("printed\n");
     printed_.push_back(PrintedSheet[chart]);
     CheckInterrupt(PrintingSheet[chart]);
@@ -623,9 +625,13 @@ void Run::Finish()
     try {
         manager_->WriteColorID(String::FromUtf8(options_.serial));
     } catch (const std::exception& e) {
+        captures_.Record("the refused writing of the colour ID and head correction");
         RefuseColourId(e.what());
+        if (options_.offline)
+            PrintCaptures(captures_);
         return;
     }
+    captures_.Record("the colour ID and head correction");
     Say("written and verified\n");
     ReportWrittenColourId(started);
 }
@@ -728,7 +734,7 @@ void Run::ReportFiles(const std::filesystem::path& cidLog) const
     PrintLogFiles(cidLog);
     PrintKeptMeasurements(saved_);
     if (options_.offline)
-        PrintCaptures(CaptureFilesSince(".", capturesBefore_));
+        PrintCaptures(captures_);
 }
 
 void Run::Watch()

@@ -40,7 +40,8 @@ TEST_F(SimulatedPrinterTest, ASecondOpenRefusesAndKeepsThePrinterAsItWas)
         const std::string refused = "Printer was opened already";
         ExpectFailure<YenoRuntimeException>([&] { printer.Open(L"M"); }, 3,
                                             "YenoCommunication::Printer::Open", 0, refused);
-        ExpectFailure<YenoRuntimeException>([&] { printer.Open(SelectedPrinter{L"M", L""}); }, 3,
+        const SelectedPrinter other{L"M", L""};
+        ExpectFailure<YenoRuntimeException>([&] { printer.Open(other); }, 3,
                                             "YenoCommunication::Printer::Open", 0, refused);
         printer.SendData(Bytes{0xAA});
     }
