@@ -625,7 +625,7 @@ void Run::Finish()
     try {
         manager_->WriteColorID(String::FromUtf8(options_.serial));
     } catch (const std::exception& e) {
-        captures_.Record("the refused writing of the colour ID and head correction");
+        captures_.Record("the failed writing of the colour ID and head correction");
         RefuseColourId(e.what());
         if (options_.offline)
             PrintCaptures(captures_);

@@ -295,7 +295,7 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
     const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--head", "0=1.2"});
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     // The cut line ends, and every capture of the run is listed, the
-    // refused writing's too.
+    // failed writing's too.
     EXPECT_TRUE(std::regex_search(outcome.out,
                                   std::regex("\\.\\.\\. \n"
                                              "what the simulated printer received:\n"
@@ -305,7 +305,7 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
                                              "(    \\(.*\\)\n)?"
                                              "  /[^ \n]+  \\(chart sheet 2\\)\n"
                                              "(    \\(.*\\)\n)?"
-                                             "  (/[^ \n]+)  \\(the refused writing of the colour "
+                                             "  (/[^ \n]+)  \\(the failed writing of the colour "
                                              "ID and head correction\\)\n"
                                              "(    \\(.*\\)\n)?$")))
         << outcome.out;
