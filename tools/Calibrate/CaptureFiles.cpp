@@ -43,7 +43,7 @@ std::string CaptureFileName(const std::string& stamp, const std::string& printer
 
 // The capture that `name` is, when it is one: its second, and the number
 // when its printer's part ends in one. Whether that is a number or a part of
-// the printer's name, only the capture without it can tell (see Numbered).
+// the printer's name, only the capture without it can tell (KeepNumberWhere).
 bool ParseCapture(const std::string& name, ParsedCapture& capture)
 {
     if (name.size() < StampForm.size() + Ending.size() || !name.ends_with(Ending))
