@@ -189,13 +189,14 @@ TEST_F(PrinterOperations, AFactoryCommandObjectKeepsItsPrinter)
     EXPECT_TRUE(manager_.IsMediaSetted());
     command->HeadCleanning(1, {true, false, false, false, false, false});
     command.reset();
-    const Bytes cleaning = Packet(0x7D, 0x40, {0, 1, 0, 0, 0, 0, 0});
-    EXPECT_EQ(TakeSent(), Concat({cleaning, cleaning}));
     std::vector<std::string> numbered;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-        if (entry.path().filename().string().ends_with("_ReceiveCommand-2.bin"))
+        if (entry.path().filename().string().ends_with("-2_ReceiveCommand.bin"))
             numbered.push_back(entry.path().filename().string());
     }
     ASSERT_EQ(numbered.size(), 1u);
     EXPECT_EQ(Read(numbered[0]), Concat({construction_, MediaCheckCommands()}));
+    std::filesystem::remove(folder_.Path() / numbered[0]);
+    const Bytes cleaning = Packet(0x7D, 0x40, {0, 1, 0, 0, 0, 0, 0});
+    EXPECT_EQ(TakeSent(), Concat({cleaning, cleaning}));
 }

@@ -197,8 +197,8 @@ private:
     std::vector<std::string> saved_;
     // What went to the printer so far.
     std::vector<std::string> printed_;
-    // Capture files of the simulated printer that were there before the run.
-    std::vector<std::filesystem::path> capturesBefore_;
+    // The simulated printer's capture files of the run, by operation.
+    RunCaptures captures_;
     std::unique_ptr<InterruptWatch> interrupt_;
     // The signal that stopped the run, kept when the watch goes.
     int interruptSignal_ = 0;
@@ -310,7 +310,7 @@ int Run::Execute()
     try {
         if (!CheckBeforePrinting())
             return EndReport(1);
-        capturesBefore_ = CaptureFilesInOrder(".");
+        captures_.Start(".");
         CreateHost();
         SubscribeToEvents();
         if (options_.offline)
@@ -433,6 +433,7 @@ void Run::PrintNozzleCheck()
     doing_ = "the nozzle check";
     Say("nozzle check: printing... ");
     manager_->PrintNozzleCheckPattern();
+    captures_.Record("the nozzle check");
     Say("printed\n");
     printed_.push_back("the nozzle check");
     CheckInterrupt("the nozzle check");
@@ -443,6 +444,7 @@ void Run::PrintChart(int chart)
     doing_ = PrintingSheet[chart];
     Say("chart sheet %d: printing... ", chart + 1);
     manager_->PrintCalibrationChart(chart);
+    captures_.Record(PrintedSheet[chart]);
     Say("printed\n");
     printed_.push_back(PrintedSheet[chart]);
     CheckInterrupt(PrintingSheet[chart]);
@@ -690,9 +692,13 @@ void Run::Finish()
     try {
         manager_->WriteColorID(String::FromUtf8(options_.serial));
     } catch (const std::exception& e) {
+        captures_.Record("the failed writing of the colour ID and head correction");
         RefuseColourId(e);
+        if (options_.offline)
+            PrintCaptures(captures_);
         return;
     }
+    captures_.Record("the colour ID and head correction");
     Say("written and verified\n");
     ReportWrittenColourId(started);
 }
@@ -810,7 +816,7 @@ std::size_t Run::ReportFiles(const std::filesystem::path& cidLog,
     PrintLogFiles(logs);
     PrintKeptMeasurements(kept);
     if (options_.offline)
-        PrintCaptures(CaptureFilesSince(".", capturesBefore_));
+        PrintCaptures(captures_);
     std::string incomplete;
     std::size_t count = 0;
     for (const auto* records : {&logs, &kept}) {

@@ -96,13 +96,12 @@ void PrintKeptMeasurements(const std::vector<RecordFile>& kept)
     PrintRecords(kept);
 }
 
-void PrintCaptures(const std::vector<std::filesystem::path>& captures)
+void PrintCaptures(const RunCaptures& captures)
 {
     Say("what the simulated printer received:\n");
-    for (std::size_t i = 0; i < captures.size(); ++i) {
-        const std::string note = CaptureNumberNote(captures[i]);
-        Say("  %s  (%s)\n", AbsolutePath(captures[i]).c_str(),
-            i + 1 == captures.size() ? "the colour ID and head correction" : "the prints");
+    for (const auto& capture : captures.Captures()) {
+        const std::string note = captures.NumberNote(capture.path);
+        Say("  %s  (%s)\n", AbsolutePath(capture.path).c_str(), capture.operation.c_str());
         if (!note.empty())
             Say("    (%s)\n", note.c_str());
     }

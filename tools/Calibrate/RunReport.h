@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureFiles.h"
 #include "RecordCheck.h"
 #include "RunLogs.h"
 
@@ -30,9 +31,8 @@ void PrintLogFiles(const std::vector<RecordFile>& logs);
 // when it is not there whole; nothing when it kept none.
 void PrintKeptMeasurements(const std::vector<RecordFile>& kept);
 
-// What the simulated printer received in the run, oldest first, one
-// capture file per operation's second: the prints, then the colour ID's
-// writing.
-void PrintCaptures(const std::vector<std::filesystem::path>& captures);
+// What the simulated printer received in the run, one capture file a line,
+// each named by the operation that made it, in the run's order.
+void PrintCaptures(const RunCaptures& captures);
 
 } // namespace Calibrate

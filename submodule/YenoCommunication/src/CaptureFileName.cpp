@@ -1,6 +1,7 @@
 #include "CaptureFileName.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "win32/Win32.h"
 
@@ -38,8 +39,11 @@ std::wstring NamedCaptureFileName(const std::wstring& name)
 
 std::wstring NumberedCaptureFileName(const std::wstring& fileName, int number)
 {
-    const std::size_t dot = fileName.rfind(L'.');
-    const std::size_t at = dot == std::wstring::npos ? fileName.size() : dot;
+    // The number joins the name, so that a numbered capture still ends in
+    // the ending by which captures are found.
+    const std::wstring_view suffix = CaptureFileSuffix;
+    const std::size_t at =
+        fileName.ends_with(suffix) ? fileName.size() - suffix.size() : fileName.size();
     return fileName.substr(0, at) + L"-" + std::to_wstring(number) + fileName.substr(at);
 }
 

@@ -24,7 +24,8 @@ std::wstring NamedCaptureFileName(const std::wstring& name);
 inline bool CaptureFileNameFits(const std::wstring& fileName) { return fileName.size() < MAX_PATH; }
 
 // The name that a capture file takes when `fileName` is taken already:
-// number 2, 3, ... goes before the extension ("..._ReceiveCommand-2.bin").
+// number 2, 3, ... goes after the printer's name, before "_ReceiveCommand.bin"
+// ("..._NAME-2_ReceiveCommand.bin").
 std::wstring NumberedCaptureFileName(const std::wstring& fileName, int number);
 
 // Creates the capture file `fileName`, or, when a file of that name is there

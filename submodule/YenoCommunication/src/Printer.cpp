@@ -20,6 +20,9 @@ using YenoCommonNative::YENO_ERROR_DEVICE;
 
 namespace {
 
+// The source that the published text of a failed write gives.
+constexpr const char* SendDataSource = "YenoCommunication/src/Printer";
+
 // A failed read or write leaves the printer closed for good; the exception
 // that follows still tells the failure's own error.
 void CloseAfterFailure(HANDLE& handle)
@@ -40,7 +43,7 @@ void SendAll(HANDLE& handle, const std::uint8_t* data, std::size_t length)
                       });
     if (!written) {
         CloseAfterFailure(handle);
-        ThrowWin32Error("Can not write to USB port", __FILE__,
+        ThrowWin32Error("Can not write to USB port", SendDataSource,
                         "YenoCommunication::Printer::SendData", 314);
     }
 }
@@ -67,8 +70,20 @@ Printer::~Printer()
     if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
 }
 
+void Printer::OpenOnce()
+{
+    if (opened_) {
+        ThrowYenoError("Printer was opened already", YENO_ERROR_DEVICE, __FILE__,
+                       "YenoCommunication::Printer::Open", __LINE__);
+    }
+    // The constructor that opens throws when the opening fails, so no
+    // printer is left that could try again.
+    opened_ = true;
+}
+
 void Printer::Open(const SelectedPrinter& printer)
 {
+    OpenOnce();
     if (online_) {
         handle_ = OpenPrinterDevice(printer);
         printerName_ = printer.name;
@@ -89,6 +104,7 @@ void Printer::Open(const SelectedPrinter& printer)
 
 void Printer::Open(const wchar_t* name)
 {
+    OpenOnce();
     if (online_) {
         handle_ = OpenSingleMakerPrinter(printerName_);
         return;

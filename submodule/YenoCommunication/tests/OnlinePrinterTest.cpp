@@ -233,6 +233,23 @@ TEST_F(OnlinePrinterTest, FailedWriteClosesTheDeviceForGood)
                        "YenoCommunication::Printer::ReceiveData", 379, "Can not read from USB port");
     ExpectWin32Failure([&] { printer->SendVoranExitCommand(); },
                        "YenoCommunication::Printer::SendData", 314, "Can not write to USB port");
+    // The failure names its source as the system's text gives it.
+    try {
+        printer->SendVoranExitCommand();
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const YenoRuntimeException& e) {
+        EXPECT_EQ(e.File(), "YenoCommunication/src/Printer");
+    }
+
+    // A printer that can be reached again does not make the failed one
+    // usable: opening it again refuses, and its writes still fail.
+    pty_ = std::make_unique<PtyPrinter>(usb_.LpNode(0));
+    ExpectFailure<YenoRuntimeException>([&] { printer->Open(Selected()); }, 3,
+                                        "YenoCommunication::Printer::Open", 0,
+                                        "Printer was opened already");
+    ExpectWin32Failure([&] { printer->SendCommand(L"x"); }, "YenoCommunication::Printer::SendData",
+                       314, "Can not write to USB port", "The handle is not valid.\r\n");
+    EXPECT_TRUE(pty_->Received().empty());
 }
 
 class OpenByNameTest : public ::testing::Test

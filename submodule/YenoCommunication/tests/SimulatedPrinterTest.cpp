@@ -22,15 +22,34 @@ using SimulatedPrinterTest = OfflinePrinterTest;
 
 const std::string TimeStamp = "2025-07-03-14-05-09_";
 
-// A printer is opened by its constructor alone: an open from outside would
-// leak the handle it holds.
+// Both forms of Open are the printer's public interface.
 template <typename P>
 concept OpensByName = requires(P& printer, const wchar_t* name) { printer.Open(name); };
 template <typename P>
 concept OpensSelected = requires(P& printer, const SelectedPrinter& selected) {
     printer.Open(selected);
 };
-static_assert(!OpensByName<Printer> && !OpensSelected<Printer>);
+static_assert(OpensByName<Printer> && OpensSelected<Printer>);
+
+// An open printer that is opened again refuses, by either form: it makes no
+// second capture file, and what is sent goes on into its own.
+TEST_F(SimulatedPrinterTest, ASecondOpenRefusesAndKeepsThePrinterAsItWas)
+{
+    {
+        Printer printer(false, L"N");
+        const std::string refused = "Printer was opened already";
+        ExpectFailure<YenoRuntimeException>([&] { printer.Open(L"M"); }, 3,
+                                            "YenoCommunication::Printer::Open", 0, refused);
+        const SelectedPrinter other{L"M", L""};
+        ExpectFailure<YenoRuntimeException>([&] { printer.Open(other); }, 3,
+                                            "YenoCommunication::Printer::Open", 0, refused);
+        printer.SendData(Bytes{0xAA});
+    }
+    EXPECT_EQ(Capture("N_ReceiveCommand.bin"), ResetAndInitialize() + "\xAA");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
 
 TEST_F(SimulatedPrinterTest, CaptureFileHoldsEveryByteSentAndNothingElse)
 {
@@ -79,8 +98,11 @@ TEST_F(SimulatedPrinterTest, SelectedPrinterWithoutPathIsOfflineWithTimedCapture
 // open printer, a closed one or any other file, numbers its own.
 TEST_F(SimulatedPrinterTest, APrinterOfTheSameSecondNumbersItsCaptureAndTruncatesNone)
 {
-    const std::string base = TimeStamp + "N_ReceiveCommand";
-    folder_.Write(base + "-3.bin", "not the printer's");
+    // The number goes after the name, so that each still ends in the
+    // ending by which captures are found.
+    const std::string base = TimeStamp + "N";
+    const std::string ending = "_ReceiveCommand.bin";
+    folder_.Write(base + "-3" + ending, "not the printer's");
     auto first = std::make_unique<Printer>(false, SelectedPrinter{L"N", L""});
     auto second = std::make_unique<Printer>(false, SelectedPrinter{L"N", L""});
     first->SendData(Bytes{0xAA});
@@ -88,10 +110,10 @@ TEST_F(SimulatedPrinterTest, APrinterOfTheSameSecondNumbersItsCaptureAndTruncate
     first.reset();
     second.reset();
     { Printer third(false, SelectedPrinter{L"N", L""}); }
-    EXPECT_EQ(Capture(base + ".bin"), ResetAndInitialize() + "\xAA");
-    EXPECT_EQ(Capture(base + "-2.bin"), ResetAndInitialize() + "\xBB");
-    EXPECT_EQ(Capture(base + "-3.bin"), "not the printer's");
-    EXPECT_EQ(Capture(base + "-4.bin"), ResetAndInitialize());
+    EXPECT_EQ(Capture(base + ending), ResetAndInitialize() + "\xAA");
+    EXPECT_EQ(Capture(base + "-2" + ending), ResetAndInitialize() + "\xBB");
+    EXPECT_EQ(Capture(base + "-3" + ending), "not the printer's");
+    EXPECT_EQ(Capture(base + "-4" + ending), ResetAndInitialize());
     // The next second starts again without a number.
     time_.Advance(1000);
     { Printer later(false, SelectedPrinter{L"N", L""}); }

@@ -250,14 +250,20 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
             << kind << "\n"
             << outcome.out;
     }
-    const std::regex captureLine("\n  (/[^ \n]+_ReceiveCommand[^ \n]*\\.bin)  \\((the prints|the "
-                                 "colour ID and head correction)\\)");
+    // Each capture is named by the operation that made it.
+    const std::regex captureLine("\n  (/[^ \n]+_ReceiveCommand\\.bin)  \\(([^)\n]*)\\)");
     std::vector<std::string> namedCaptures;
+    std::vector<std::string> operations;
     for (auto it = std::sregex_iterator(outcome.out.begin(), outcome.out.end(), captureLine);
          it != std::sregex_iterator(); ++it) {
         namedCaptures.push_back((*it)[1]);
+        operations.push_back((*it)[2]);
     }
-    ASSERT_GE(namedCaptures.size(), 2u) << outcome.out;
+    EXPECT_EQ(operations,
+              (std::vector<std::string>{"the nozzle check", "chart sheet 1", "chart sheet 2",
+                                        "the colour ID and head correction"}))
+        << outcome.out;
+    ASSERT_FALSE(namedCaptures.empty()) << outcome.out;
     EXPECT_EQ(namedCaptures.back(), fs::absolute(capture).lexically_normal().string());
     for (const auto& named : namedCaptures)
         EXPECT_TRUE(fs::exists(named)) << named;
@@ -288,9 +294,22 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
     const fs::path run = folder.Path() / "run";
     const auto outcome = RunTool(folder.Path(), {"--offline", run.string(), "--head", "0=1.2"});
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
-    EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\\.\\.\\. \n$")))
-        << "the cut line ends\n"
+    // The cut line ends, and every capture of the run is listed, the
+    // failed writing's too.
+    EXPECT_TRUE(std::regex_search(outcome.out,
+                                  std::regex("\\.\\.\\. \n"
+                                             "what the simulated printer received:\n"
+                                             "  /[^ \n]+  \\(the nozzle check\\)\n"
+                                             "(    \\(.*\\)\n)?"
+                                             "  /[^ \n]+  \\(chart sheet 1\\)\n"
+                                             "(    \\(.*\\)\n)?"
+                                             "  /[^ \n]+  \\(chart sheet 2\\)\n"
+                                             "(    \\(.*\\)\n)?"
+                                             "  (/[^ \n]+)  \\(the failed writing of the colour "
+                                             "ID and head correction\\)\n"
+                                             "(    \\(.*\\)\n)?$")))
         << outcome.out;
+    EXPECT_EQ(Calibrate::CaptureFilesInOrder(run).size(), 4u);
     std::smatch found;
     ASSERT_TRUE(std::regex_search(
         outcome.err, found,

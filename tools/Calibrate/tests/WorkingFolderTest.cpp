@@ -303,16 +303,19 @@ TEST(WorkingFolderLockTest, TheProgramRefusesAFolderThatAnotherRunHoldsAndChange
     }
 }
 
-TEST(CaptureFilesTest, InTheOrderTheyWereMadeWithTheNumberedOnesNoted)
+TEST(CaptureFilesTest, InTheOrderTheyWereMadeWithTheNumberOnTheName)
 {
     TemporaryFolder folder;
     const char* names[] = {
-        "2027-01-01-10-00-01_P_ReceiveCommand-10.bin",
-        "2027-01-01-10-00-01_P_ReceiveCommand-2.bin",
+        "2027-01-01-10-00-01_P-10_ReceiveCommand.bin",
+        "2027-01-01-10-00-01_P-2_ReceiveCommand.bin",
         "2027-01-01-10-00-02_P_ReceiveCommand.bin",
         "2027-01-01-10-00-01_P_ReceiveCommand.bin",
+        // A printer's name that ends like a number, with no capture beside it.
+        "2027-01-01-10-00-01_M-2_ReceiveCommand.bin",
         "P_ReceiveCommand.bin",
-        "2027-01-01-10-00-01_P_ReceiveCommand-x.bin",
+        // Names that do not end as every capture does.
+        "2027-01-01-10-00-01_P_ReceiveCommand-3.bin",
         "2027-01-01-10-00-01_P_ReceiveCommand.txt",
     };
     for (const char* name : names)
@@ -320,13 +323,62 @@ TEST(CaptureFilesTest, InTheOrderTheyWereMadeWithTheNumberedOnesNoted)
     std::vector<std::string> ordered;
     for (const auto& path : Calibrate::CaptureFilesInOrder(folder.Path()))
         ordered.push_back(path.filename().string());
-    EXPECT_EQ(ordered, (std::vector<std::string>{"2027-01-01-10-00-01_P_ReceiveCommand.bin",
-                                                 "2027-01-01-10-00-01_P_ReceiveCommand-2.bin",
-                                                 "2027-01-01-10-00-01_P_ReceiveCommand-10.bin",
+    EXPECT_EQ(ordered, (std::vector<std::string>{"2027-01-01-10-00-01_M-2_ReceiveCommand.bin",
+                                                 "2027-01-01-10-00-01_P_ReceiveCommand.bin",
+                                                 "2027-01-01-10-00-01_P-2_ReceiveCommand.bin",
+                                                 "2027-01-01-10-00-01_P-10_ReceiveCommand.bin",
                                                  "2027-01-01-10-00-02_P_ReceiveCommand.bin"}));
-    EXPECT_EQ(Calibrate::CaptureNumberNote("2027-01-01-10-00-02_P_ReceiveCommand.bin"), "");
-    EXPECT_EQ(Calibrate::CaptureNumberNote("/x/2027-01-01-10-00-01_P_ReceiveCommand-2.bin"),
-              "numbered 2: the name of its second was taken by an earlier capture, which it kept");
+}
+
+// Each capture of a run is named by the operation that made it; a number is
+// explained by the captures that took the names before it, this run's by
+// their operation.
+TEST(CaptureFilesTest, ARunNamesItsCapturesByOperationAndSaysWhoTookANumberedName)
+{
+    TemporaryFolder folder;
+    const fs::path at = folder.Path();
+    const std::string second = "2027-01-01-10-00-01_P";
+    const std::string ending = "_ReceiveCommand.bin";
+    folder.Write("2027-01-01-10-00-00_P" + ending, "an earlier run's");
+    folder.Write(second + ending, "an earlier run's");
+    Calibrate::RunCaptures captures;
+    captures.Start(at);
+    captures.Record("the nozzle check"); // nothing came
+    folder.Write(second + "-2" + ending, "");
+    captures.Record("the nozzle check");
+    folder.Write(second + "-3" + ending, "");
+    captures.Record("chart sheet 1");
+    folder.Write(second + "-4" + ending, "");
+    folder.Write("2027-01-01-10-00-02_P" + ending, "");
+    folder.Write("2027-01-01-10-00-02_P-2" + ending, "");
+    captures.Record("chart sheet 2");
+    folder.Write("2027-01-01-10-00-02_P-3" + ending, "");
+    captures.Record("the colour ID and head correction");
+
+    std::vector<std::string> listed;
+    for (const auto& capture : captures.Captures())
+        listed.push_back(capture.path.filename().string() + " " + capture.operation + ": " +
+                         captures.NumberNote(capture.path));
+    EXPECT_EQ(
+        listed,
+        (std::vector<std::string>{
+            second + "-2" + ending +
+                " the nozzle check: numbered 2: the name of its second was taken by an earlier "
+                "capture, which it kept",
+            second + "-3" + ending +
+                " chart sheet 1: numbered 3: the names of its second were taken by the nozzle "
+                "check of this run and an earlier capture, which it kept",
+            second + "-4" + ending +
+                " chart sheet 2: numbered 4: the names of its second were taken by the nozzle "
+                "check and chart sheet 1 of this run and an earlier capture, which it kept",
+            "2027-01-01-10-00-02_P" + ending + " chart sheet 2: ",
+            "2027-01-01-10-00-02_P-2" + ending +
+                " chart sheet 2: numbered 2: the name of its second was taken by chart sheet 2 of "
+                "this run",
+            "2027-01-01-10-00-02_P-3" + ending +
+                " the colour ID and head correction: numbered 3: the names of its second were "
+                "taken by chart sheet 2 of this run",
+        }));
 }
 
 // The whole program, twice in one offline folder and then in the folders of
@@ -347,11 +399,23 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
         kept[capture.filename().string()] = TemporaryFolder::Read(capture.string());
         EXPECT_EQ(kept[capture.filename().string()].substr(0, 24), reset) << capture;
     }
-    const std::string note = Calibrate::CaptureNumberNote(captures.back());
-    EXPECT_NE(first.out.find("  " + captures.back().string() +
-                             "  (the colour ID and head correction)\n" +
-                             (note.empty() ? "" : "    (" + note + ")\n")),
-              std::string::npos)
+    // Each is named by the operation that made it; one numbered by this
+    // run's own capture of the same second says so, not that an earlier
+    // capture took its name.
+    const std::regex listing("what the simulated printer received:\n"
+                             "  [^ \n]+  \\(the nozzle check\\)\n"
+                             "  [^ \n]+  \\(chart sheet 1\\)\n"
+                             "(    \\(numbered [23]: .* by the nozzle check of this run\\)\n)?"
+                             "  [^ \n]+  \\(chart sheet 2\\)\n"
+                             "(    \\(numbered [23]: .* by (the nozzle check and )?chart sheet 1 "
+                             "of this run\\)\n)?"
+                             "  [^ \n]+  \\(the colour ID and head correction\\)\n"
+                             "(    \\(numbered .* of this run\\)\n)?$");
+    EXPECT_TRUE(std::regex_search(first.out, listing)) << first.out;
+    EXPECT_EQ(first.out.find("earlier capture"), std::string::npos) << first.out;
+    EXPECT_NE(
+        first.out.find("  " + captures.back().string() + "  (the colour ID and head correction)\n"),
+        std::string::npos)
         << first.out;
 
     // The user adds a file; a second run replaces what the first made.

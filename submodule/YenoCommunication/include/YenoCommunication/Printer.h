@@ -41,6 +41,15 @@ public:
     // True for a real USB printer, false for the simulated one.
     bool IsOnline() const { return online_; }
 
+    // The constructors open the printer, each with its own form. A printer
+    // opens once: a later Open, on a printer that is open or has failed,
+    // refuses ("Printer was opened already", code 3) and leaves the printer
+    // as it is. It refuses rather than closing and opening again, because a
+    // printer that has failed once stays unusable, and the form that fits
+    // is fixed by online_ at construction.
+    void Open(const SelectedPrinter& printer);
+    void Open(const wchar_t* name);
+
     // Writes in pieces of at most WriteUnit bytes; a length below 1 writes
     // nothing.
     void SendData(const std::uint8_t* data, int length);
@@ -97,15 +106,15 @@ public:
     void CreateDummyCidFromHID(std::uint8_t* out, int count);
 
 private:
-    // Only the constructors open, once: which form opens depends on online_,
-    // which they fix, and a second open would leak the handle or make a
-    // printer that has failed once usable again.
-    void Open(const SelectedPrinter& printer);
-    void Open(const wchar_t* name);
+    // Refuses every Open after the first.
+    void OpenOnce();
 
     bool online_;
     HANDLE handle_ = nullptr;
     std::wstring printerName_;
+    // Set by the first Open: a failed printer's handle_ is null again, and
+    // it must not be opened anew.
+    bool opened_ = false;
     // Every caller in the system passes false; kept as the printer's interface has wrap mode.
     bool wrapMode_;
     std::list<std::vector<std::uint8_t>> dummyReplies_;
