@@ -54,7 +54,8 @@ constexpr const char* Help =
     "                  instrument's data files of the chart the printer prints.\n"
     "                  DIR must be new, empty or made by an earlier offline run,\n"
     "                  whose files are replaced only while they are as it made\n"
-    "                  them: a file changed since is yours, and the run refuses.\n"
+    "                  them: a file changed since, or put there, is yours: the run\n"
+    "                  leaves it as it is and reads it in place of its own.\n"
     "                  The program presses the instrument's button itself, and\n"
     "                  the printer's pauses are shortened to 10 ms.\n"
     "  --head H=FACTOR offline: how head H (0, 1 or 2) prints: its reflectance at\n"
@@ -93,9 +94,10 @@ constexpr const char* Help =
     "\n"
     "Exit status: 0 calibrated, 1 the run failed (the message says where), 2 a bad\n"
     "argument or a working folder that is not to be used (files of someone else's,\n"
-    "or another run holds it; nothing was changed), 3 calibrated, but the records\n"
-    "are incomplete (a file of the run is missing or cut short, or standard output\n"
-    "did not take the report), 130 stopped by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.\n";
+    "no write access, or another run holds it; nothing was changed), 3 calibrated,\n"
+    "but the records are incomplete (a file of the run is missing or cut short, or\n"
+    "standard output did not take the report), 130 stopped by Ctrl-C, 143 by\n"
+    "SIGTERM, 129 by SIGHUP.\n";
 
 constexpr CommandLine::Program Program{"yeno-calibrate", Usage, Help};
 const CommandLine::Grammar Syntax{
@@ -354,10 +356,6 @@ int main(int argc, char** argv)
     Options options;
     if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
         return *status;
-    if (options.version) {
-        std::printf("yeno-calibrate %s\n", YENO_VERSION);
-        return 0;
-    }
     if (options.run.printers.empty())
         options.run.printers.push_back(DefaultPrinter);
     // The working folder is this run's until the program ends.

@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace CommandLine {
 namespace {
@@ -45,16 +47,32 @@ int BadArgument(const Program& program, const std::string& why)
     return 2;
 }
 
+namespace {
+
+// Standard output on a full device or a closed pipe takes nothing; the text
+// asked for was not given, so the program does not end as if it had been.
+int Delivered(const Program& program, const char* what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: standard output did not take the %s (%s)\n", program.name, what,
+                 std::strerror(error));
+    return 1;
+}
+
+} // namespace
+
 int PrintHelp(const Program& program)
 {
     std::printf("%s\n%s", program.usage, program.help);
-    return 0;
+    return Delivered(program, "help");
 }
 
 int PrintVersion(const Program& program)
 {
     std::printf("%s %s\n", program.name, YENO_VERSION);
-    return 0;
+    return Delivered(program, "version");
 }
 
 } // namespace CommandLine

@@ -72,11 +72,12 @@ std::string ReadInto(Options& options, int argc, char** argv, const Grammar& gra
 // argument, 2.
 int BadArgument(const Program& program, const std::string& why);
 
-// The usage and the help on standard output; the exit status 0.
+// The usage and the help on standard output; the exit status: 0, or 1 when
+// standard output did not take them (said on standard error).
 int PrintHelp(const Program& program);
 
 // "NAME VERSION", the version of the project that the programs belong to,
-// on standard output; the exit status 0.
+// on standard output; the exit status as for PrintHelp.
 int PrintVersion(const Program& program);
 
 // The start of a program: reads the command line into `options` as

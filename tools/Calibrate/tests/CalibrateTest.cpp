@@ -494,8 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--help"},
                 "",
                 0,
-                "Exit status: 0 calibrated, 1 the run failed(.|\n)* 3 calibrated, but the "
-                "records\n(.|\n)*, 130 stopped by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP\\.\n"},
+                "Exit status: 0 calibrated, 1 the run failed(.|\n)* 3 calibrated,\nbut the "
+                "records(.|\n)*, 130 stopped by Ctrl-C, 143 by\nSIGTERM, 129 by SIGHUP\\.\n"},
         Refusal{"UnknownOption",
                 {"--offline", "FOLDER/x", "--bogus"},
                 "",

@@ -2,6 +2,10 @@
 // and the first message that ends the reading.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -100,6 +104,32 @@ TEST(CommandLineReadIntoTest, AsksWhatTheLineLacksAfterTheWords)
                                         grammar, TakeOperand, LacksOperand),
                   message)
             << ::testing::PrintToString(words);
+    }
+}
+
+// Help or version text that standard output does not take (here a pipe
+// whose reader is gone) is not given, and the program does not end with 0.
+TEST(CommandLinePrintTest, TextThatStandardOutputDoesNotTakeIsAFailure)
+{
+    const CommandLine::Program program{"tool", "usage: tool\n", "help\n"};
+    for (const auto print : {&CommandLine::PrintHelp, &CommandLine::PrintVersion}) {
+        std::fflush(stdout);
+        const int kept = dup(STDOUT_FILENO);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[1]);
+        ::testing::internal::CaptureStderr();
+        const int status = print(program);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        dup2(kept, STDOUT_FILENO);
+        close(kept);
+        std::clearerr(stdout);
+        std::signal(SIGPIPE, previous);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(said.rfind("tool: standard output did not take the ", 0), 0u) << said;
     }
 }
 
