@@ -1,6 +1,7 @@
-# One static library per component folder: include/, src/, tests/ and, where
-# present, fuzz/ (libFuzzer targets with a seed corpus in fuzz/corpus/<name>/)
-# and bench/ (Google Benchmark targets, built but not run by CTest).
+# One static library per component folder (two where the deliverables take
+# different parts of it): include/, src/, tests/ and, where present, fuzz/
+# (libFuzzer targets with a seed corpus in fuzz/corpus/<name>/) and bench/
+# (Google Benchmark targets, built but not run by CTest).
 
 # Warnings only: the presets that CI and developers use make them errors
 # (CMAKE_COMPILE_WARNING_AS_ERROR), a build that a user or packager
@@ -11,15 +12,72 @@ set(YENO_WARNINGS -Wall -Wextra -Wpedantic)
 # Source paths in exception texts are relative to the repository.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 
-function(yeno_component name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-  add_library(${name} STATIC ${sources})
+# The suites whose code starts threads of its own carry the CTest label
+# `threads`; the whole-program runs among them carry `yeno-calibrate` as well.
+# The ThreadSanitizer preset builds the target `thread_tests` and runs the
+# tests of that label, and CI runs them for several rounds: a suite that
+# starts threads says so where it is declared, and nowhere else.
+if(YENO_BUILD_TESTS)
+  add_custom_target(thread_tests)
+endif()
+# The fuzz configuration builds the target `fuzzers`: every fuzz target, and
+# only what they link.
+if(YENO_BUILD_FUZZERS)
+  add_custom_target(fuzzers)
+endif()
+
+#   yeno_discover_tests(<executable> <label> [THREADS] [PROPERTIES <name value>...])
+function(yeno_discover_tests executable label)
+  cmake_parse_arguments(ARG "THREADS" "" "PROPERTIES" ${ARGN})
+  gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES LABELS ${label} ${ARG_PROPERTIES})
+  if(ARG_THREADS)
+    add_dependencies(thread_tests ${executable})
+    # gtest_discover_tests passes no list-valued property: the second label
+    # is given by a file that CTest reads after the one that adds the tests.
+    set(labels ${CMAKE_CURRENT_BINARY_DIR}/${executable}_labels.cmake)
+    file(WRITE ${labels} "if(${executable}_TESTS)\n"
+                         "  set_tests_properties(\${${executable}_TESTS} PROPERTIES LABELS \"${label};threads\")\n"
+                         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+  endif()
+endfunction()
+
+# A component's static library from the given sources, with the headers
+# under its include/ as its file set HEADERS.
+#   yeno_library(<name> SOURCES <files...> HEADERS <files...> [DEPENDS <targets...>])
+function(yeno_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
+  # Full paths: the deliverables and the installation take these lists
+  # from other folders.
+  foreach(list SOURCES HEADERS)
+    set(full)
+    foreach(file ${ARG_${list}})
+      get_filename_component(file ${file} ABSOLUTE)
+      list(APPEND full ${file})
+    endforeach()
+    set(ARG_${list} ${full})
+  endforeach()
+  add_library(${name} STATIC ${ARG_SOURCES})
   set_property(TARGET ${name} PROPERTY YENO_COMPONENT TRUE)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
-                                     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                FILES ${ARG_HEADERS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${YENO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# The tests, fuzz targets and benchmarks of the component folder that is
+# being read: tests/*.cpp as one executable <name>_tests, fuzz/*.cpp and
+# bench/*.cpp one executable each, all linking the folder's libraries.
+#   yeno_component_checks(<name> LIBRARIES <targets...> [TEST_DEPENDS <targets...>] [THREADS])
+function(yeno_component_checks name)
+  cmake_parse_arguments(ARG "THREADS" "" "LIBRARIES;TEST_DEPENDS" ${ARGN})
+  if(ARG_THREADS)
+    set(threads THREADS)
+  else()
+    set(threads)
+  endif()
 
   if(YENO_BUILD_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -28,10 +86,9 @@ function(yeno_component name)
       target_compile_options(${name}_tests PRIVATE ${YENO_WARNINGS})
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                        ${CMAKE_CURRENT_SOURCE_DIR}/src)
-      target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS}
+      target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARIES} ${ARG_TEST_DEPENDS}
                                                   GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                           PROPERTIES LABELS ${name})
+      yeno_discover_tests(${name}_tests ${name} ${threads})
     endif()
   endif()
 
@@ -40,8 +97,9 @@ function(yeno_component name)
     foreach(fuzzer ${fuzzers})
       get_filename_component(fuzz_name ${fuzzer} NAME_WE)
       add_executable(${fuzz_name} ${fuzzer})
-      target_link_libraries(${fuzz_name} PRIVATE ${name} ${ARG_TEST_DEPENDS})
+      target_link_libraries(${fuzz_name} PRIVATE ${ARG_LIBRARIES} ${ARG_TEST_DEPENDS})
       target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
+      add_dependencies(fuzzers ${fuzz_name})
       set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${fuzz_name})
       # Replaying the committed corpus once is the CI check; real fuzzing
       # is run by hand with a time limit. The replay starts in a folder of
@@ -58,10 +116,26 @@ function(yeno_component name)
     foreach(bench ${benches})
       get_filename_component(bench_name ${bench} NAME_WE)
       add_executable(${bench_name} ${bench})
-      target_link_libraries(${bench_name} PRIVATE ${name} ${ARG_TEST_DEPENDS}
+      target_link_libraries(${bench_name} PRIVATE ${ARG_LIBRARIES} ${ARG_TEST_DEPENDS}
                                                   benchmark::benchmark_main)
     endforeach()
   endif()
+endfunction()
+
+# A component folder that is one library: all of src/*.cpp, with the headers
+# of include/, and its checks.
+#   yeno_component(<name> [DEPENDS <targets...>] [TEST_DEPENDS <targets...>] [THREADS])
+function(yeno_component name)
+  cmake_parse_arguments(ARG "THREADS" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  yeno_library(${name} SOURCES ${sources} HEADERS ${headers} DEPENDS ${ARG_DEPENDS})
+  if(ARG_THREADS)
+    set(threads THREADS)
+  else()
+    set(threads)
+  endif()
+  yeno_component_checks(${name} LIBRARIES ${name} TEST_DEPENDS ${ARG_TEST_DEPENDS} ${threads})
 endfunction()
 
 # A deliverable: one shared library built again from the sources of the
@@ -69,36 +143,28 @@ endfunction()
 # needs, with the same layouts. Their symbols are hidden; only classes marked
 # YENO_API (the host-facing classes and the host types) are exported.
 # PUBLIC components are exported whole: the platform layer stands for the
-# operating system, of which a process has one copy for every library.
+# operating system, of which a process has one copy for every library. Their
+# objects are the component's own, which are built with the same flags.
 #   yeno_deliverable(<name> COMPONENTS <targets...> [PUBLIC <targets...>]
 #                    [EXCLUDE <file names...>] [LINK <libraries...>])
 function(yeno_deliverable name)
   cmake_parse_arguments(ARG "" "" "COMPONENTS;PUBLIC;EXCLUDE;LINK" ${ARGN})
   add_library(${name} SHARED)
-  if(ARG_PUBLIC)
-    add_library(${name}_public OBJECT)
-    target_compile_options(${name}_public PRIVATE ${YENO_WARNINGS})
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_public>)
-  endif()
   set(links)
   foreach(component ${ARG_PUBLIC} ${ARG_COMPONENTS})
-    if(component IN_LIST ARG_PUBLIC)
-      set(target ${name}_public)
-    else()
-      set(target ${name})
-    endif()
-    get_target_property(component_sources ${component} SOURCES)
     get_target_property(component_dir ${component} SOURCE_DIR)
-    foreach(source ${component_sources})
-      get_filename_component(source_name ${source} NAME)
-      if(NOT source_name IN_LIST ARG_EXCLUDE)
-        target_sources(${target} PRIVATE ${source})
-      endif()
-    endforeach()
-    target_include_directories(${name} PRIVATE ${component_dir}/include ${component_dir}/src)
-    if(ARG_PUBLIC)
-      target_include_directories(${name}_public PRIVATE ${component_dir}/include ${component_dir}/src)
+    if(component IN_LIST ARG_PUBLIC)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${component}>)
+    else()
+      get_target_property(component_sources ${component} SOURCES)
+      foreach(source ${component_sources})
+        get_filename_component(source_name ${source} NAME)
+        if(NOT source_name IN_LIST ARG_EXCLUDE)
+          target_sources(${name} PRIVATE ${source})
+        endif()
+      endforeach()
     endif()
+    target_include_directories(${name} PRIVATE ${component_dir}/include ${component_dir}/src)
     get_target_property(component_links ${component} LINK_LIBRARIES)
     foreach(link ${component_links})
       # Other components come in as sources or through the libraries in LINK.

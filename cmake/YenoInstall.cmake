@@ -6,63 +6,43 @@
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
-# The headers that `seeds` include, transitively, found under `roots`; the
-# result holds "root|relative path" pairs. Only quoted includes are followed:
-# the standard library's come with the compiler.
-function(yeno_header_closure out)
-  cmake_parse_arguments(ARG "" "" "ROOTS;SEEDS" ${ARGN})
-  set(found)
-  set(queue ${ARG_SEEDS})
-  while(queue)
-    list(POP_FRONT queue relative)
-    set(located)
-    foreach(root ${ARG_ROOTS})
-      if(EXISTS ${root}/${relative})
-        set(located ${root})
-        break()
+# A deliverable's file set HEADERS holds what a host compiles against; it is
+# installed under include/YenoCalibration/. A component named alone gives
+# all its headers; otherwise the headers named, relative to its include/.
+#   yeno_public_headers(<library> <component> [<header>...])
+function(yeno_public_headers library component)
+  get_target_property(base ${component} HEADER_DIRS)
+  if(ARGN)
+    set(files)
+    foreach(header ${ARGN})
+      if(NOT EXISTS ${base}/${header})
+        message(FATAL_ERROR "public header ${header} is not in ${base}")
       endif()
+      list(APPEND files ${base}/${header})
     endforeach()
-    if(NOT located)
-      message(FATAL_ERROR "public header ${relative} is in none of the include folders")
-    endif()
-    if("${located}|${relative}" IN_LIST found)
-      continue()
-    endif()
-    list(APPEND found "${located}|${relative}")
-    file(STRINGS ${located}/${relative} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-      list(APPEND queue ${included})
-    endforeach()
-  endwhile()
-  set(${out} ${found} PARENT_SCOPE)
+  else()
+    get_target_property(files ${component} HEADER_SET)
+  endif()
+  target_sources(${library} PUBLIC FILE_SET HEADERS BASE_DIRS ${base} FILES ${files})
 endfunction()
 
 function(yeno_install_deliverables)
-  set(roots)
-  foreach(folder platform host managed-common managed-calibration submodule/YenoCommonNative
-                 submodule/YenoCalibration submodule/YenoCommunication CalibrationNativeLib
-                 Tarvo7CalibrationNativeLib Tarvo7DRIMNative)
-    list(APPEND roots ${PROJECT_SOURCE_DIR}/${folder}/include)
-  endforeach()
-  # Every host-facing header, and the platform calls a host makes itself:
+  # Every host-facing header and the host types, the headers of the layers
+  # below that they include, and the platform calls a host makes itself:
   # pressing the simulated instrument's button, the sleep and clock seams.
-  set(seeds YenoPlatform/KeyState.h YenoPlatform/PlatformControl.h win32/Input.h)
-  foreach(folder host managed-common managed-calibration)
-    file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR}/${folder}/include
-         ${PROJECT_SOURCE_DIR}/${folder}/include/*.h)
-    list(APPEND seeds ${headers})
-  endforeach()
-  yeno_header_closure(headers ROOTS ${roots} SEEDS ${seeds})
-  foreach(entry ${headers})
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 root)
-    list(GET parts 1 relative)
-    get_filename_component(subfolder ${relative} DIRECTORY)
-    install(FILES ${root}/${relative} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YenoCalibration/${subfolder})
-  endforeach()
+  # A header missing here fails the installed package's check, which
+  # compiles every installed header on its own (tools/consumer).
+  yeno_public_headers(YenoCommonCLI host)
+  yeno_public_headers(YenoCommonCLI managed-common)
+  yeno_public_headers(YenoCommonCLI YenoCalibrationInstrument YenoCalibration/IEyeOneProSDK.h)
+  yeno_public_headers(YenoCommonCLI YenoCommonNative YenoCommonNative/Delegate.h)
+  yeno_public_headers(YenoCommonCLI platform win32/Types.h win32/Input.h YenoPlatform/KeyState.h
+                      YenoPlatform/PlatformControl.h)
+  yeno_public_headers(Tarvo7DRIMCLI managed-calibration)
 
   foreach(library YenoCommonCLI Tarvo7DRIMCLI)
+    # The file set gives the headers' folder to a host with CMake 3.23 or
+    # later; this gives it to one with an older CMake.
     target_include_directories(${library} INTERFACE
                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/YenoCalibration>)
     # The headers are C++20 (defaulted comparisons, string views, deduced
@@ -76,7 +56,8 @@ function(yeno_install_deliverables)
   # A host of the calibration library uses the common one's classes too.
   target_link_libraries(Tarvo7DRIMCLI INTERFACE $<INSTALL_INTERFACE:YenoCalibration::YenoCommonCLI>)
   install(TARGETS YenoCommonCLI Tarvo7DRIMCLI EXPORT YenoCalibrationTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YenoCalibration)
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/YenoCalibration)
   install(EXPORT YenoCalibrationTargets NAMESPACE YenoCalibration:: DESTINATION ${package_dir})
   file(WRITE ${PROJECT_BINARY_DIR}/YenoCalibrationConfig.cmake
