@@ -11,7 +11,6 @@
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
 #include "TestData/ModelChart.h"
-#include "TestSupport/Fnv1a.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -21,6 +20,7 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "TestData/ChartLayout.h"
 #include "TestData/ChartPrinter.h"
+#include "TestData/Fnv1a.h"
 #include "YenoCommonNative/NativeString.h"
 
 namespace ModelTest {
@@ -59,7 +59,7 @@ inline ExpectedError InternalError(const std::string& function)
     return {3, "Tarvo7CalibrationNativeLib::" + function, 0, "Internal error."};
 }
 
-using TestSupport::Fnv1a;
+using TestData::Fnv1a;
 
 // The model's numbers for one measured chart, made the way the colour-ID
 // writing makes them.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "TestSupport/TextLines.h"
+#include "TestData/TextLines.h"
 
 namespace Calibrate {
 
@@ -31,7 +31,7 @@ std::filesystem::path RunLogFile(const std::filesystem::path& cidLog, const std:
 
 CidLog ReadCidLog(const std::filesystem::path& file)
 {
-    const auto lines = TestSupport::TextLines(file);
+    const auto lines = TestData::TextLines(file);
     CidLog log;
     // The first line is the legend.
     for (std::size_t row = 0; row < log.written.size(); ++row) {
@@ -48,7 +48,7 @@ CidLog ReadCidLog(const std::filesystem::path& file)
 std::vector<std::uint8_t> ReadHeadCorrectionLog(const std::filesystem::path& file)
 {
     std::vector<std::uint8_t> records;
-    for (const auto& line : TestSupport::TextLines(file)) {
+    for (const auto& line : TestData::TextLines(file)) {
         const auto values = LogLineValues<int>(line);
         if (values.empty())
             break;

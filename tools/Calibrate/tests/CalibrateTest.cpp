@@ -34,9 +34,9 @@
 #include "TestData/ModelChart.h"
 #include "TestData/PrintFiles.h"
 #include "TestData/RegulationImage.h"
+#include "TestData/TextLines.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
-#include "TestSupport/TextLines.h"
 #include "win32/File.h"
 
 namespace {
@@ -48,7 +48,7 @@ using CalibrateTest::Outcome;
 using CalibrateTest::RunTool;
 using CalibrateTest::ToolCommand;
 using CalibrationNativeLib::Tarvo7FACommand;
-using TestSupport::TextLines;
+using TestData::TextLines;
 
 // What the simulated printer was sent: the flash writes in order, and for
 // each the number of flash reads that came after it.

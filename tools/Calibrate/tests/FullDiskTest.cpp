@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "RunTool.h"
+#include "TestData/TextLines.h"
 #include "TestSupport/TemporaryFolder.h"
-#include "TestSupport/TextLines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::TemporaryFolder;
-using TestSupport::TextLines;
+using TestData::TextLines;
 
 // Runs `script` (sh) in a mount namespace of its own; its exit status.
 int RunInMountNamespace(const fs::path& folder, const std::string& script)

@@ -35,9 +35,9 @@
 #include "TestData/ModelChart.h"
 #include "TestData/PrintFiles.h"
 #include "TestData/RegulationImage.h"
+#include "TestData/TextLines.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TemporaryFolder.h"
-#include "TestSupport/TextLines.h"
 #include "TestSupport/UsbFixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ using CalibrateTest::Outcome;
 using CalibrationNativeLib::Tarvo7FACommand;
 using TestSupport::PtyFlashPrinter;
 using TestSupport::PtyPrinter;
-using TestSupport::TextLines;
+using TestData::TextLines;
 
 constexpr const char* Serial = "RR-1";
 constexpr std::uint32_t CidAddress = PtyFlashPrinter::CidAddress;
