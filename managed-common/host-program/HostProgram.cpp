@@ -116,7 +116,10 @@ int main()
         if (status == 0 && !offThread) {
             status = Fail("an event was raised on the user-interface thread");
         }
-        if (status == 0 && steps != "RoLS") {
+        // The LED goes off after the second pass too, right after the strip;
+        // whether that reaches the dispatcher before it shuts down is a race
+        // of the instrument's thread with this one, not an order.
+        if (status == 0 && steps != "RoLS" && steps != "RoLSo") {
             status = Fail(("events out of order: " + steps).c_str());
         }
     }
