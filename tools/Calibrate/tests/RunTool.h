@@ -156,8 +156,7 @@ inline Outcome RunToolUnprivileged(const std::filesystem::path& folder,
 // the script ends there with status 90 and mount's reason.
 inline std::string MountTmpfs(const std::filesystem::path& mountPoint, const std::string& size)
 {
-    return "mount -t tmpfs -o size=" + size + " tmpfs '" + mountPoint.string() +
-           "' || exit 90\n";
+    return "mount -t tmpfs -o size=" + size + " tmpfs '" + mountPoint.string() + "' || exit 90\n";
 }
 
 // Runs the shell script `script` (sh, unset variables refused, kept as
