@@ -86,6 +86,34 @@ protected:
     }
     ~Tarvo7DRIMManagerCLITest() override { YenoPlatform::SetDeviceReadWait(previousReadWait_); }
 
+    // What a native exception says that reaches the host untranslated.
+    struct NativeFailure
+    {
+        const char* what;
+        YenoCommonNative::YENO_ERROR_CODE code;
+        const char* function;
+        int line = 0; // 0: any line of the function
+    };
+
+    // WriteColorID fails, and lets the native exception through as it is.
+    void ExpectWriteColorIDFails(const NativeFailure& expected)
+    {
+        try {
+            manager_->WriteColorID(String(u"S"));
+            ADD_FAILURE() << "no exception";
+        } catch (const System::Exception& e) {
+            ADD_FAILURE() << "translated into the host's exception: " << e.what();
+        } catch (const YenoCommonNative::Exception& e) {
+            EXPECT_STREQ(e.what(), expected.what);
+            EXPECT_EQ(e.Code(), expected.code);
+            EXPECT_EQ(e.Function(), expected.function);
+            if (expected.line == 0)
+                EXPECT_GT(e.Line(), 0);
+            else
+                EXPECT_EQ(e.Line(), expected.line);
+        }
+    }
+
     long PausesOf(DWORD milliseconds) const
     {
         const auto pauses = time_.Pauses();
@@ -181,17 +209,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDLetsTheNativeExceptionThroughWithIt
     // Pages the chart does not have: refused before the printer is reached.
     for (int p = 0; p < 4; ++p)
         manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
-    try {
-        manager_->WriteColorID(String(u"S"));
-        FAIL() << "no exception";
-    } catch (const System::Exception& e) {
-        FAIL() << "translated into the host's exception: " << e.what();
-    } catch (const YenoCommonNative::Exception& e) {
-        EXPECT_STREQ(e.what(), "Internal error.");
-        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_DEVICE);
-        EXPECT_EQ(e.Function(), "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID");
-        EXPECT_GT(e.Line(), 0);
-    }
+    ExpectWriteColorIDFails({"Internal error.", YenoCommonNative::YENO_ERROR_DEVICE,
+                             "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::WriteColorID"});
     // A printer that refuses the writing: one byte of the new head
     // correction is stored wrongly, and the verifying read finds it.
     manager_->ClearScanData();
@@ -201,17 +220,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDLetsTheNativeExceptionThroughWithIt
                                        chart.spectrum[static_cast<std::size_t>(p)], 24));
     }
     stand_->ChangeWrittenByteAt(CalibrationNativeLib::Tarvo7FACommand::HeadCorrectionAddress + 100);
-    try {
-        manager_->WriteColorID(String(u"S"));
-        FAIL() << "no exception";
-    } catch (const System::Exception& e) {
-        FAIL() << "translated into the host's exception: " << e.what();
-    } catch (const YenoCommonNative::Exception& e) {
-        EXPECT_STREQ(e.what(), "Can not Write data");
-        EXPECT_EQ(e.Code(), YenoCommonNative::YENO_ERROR_DATA);
-        EXPECT_EQ(e.Function(), "CalibrationNativeLib::Tarvo7FACommand::WriteFlashRom");
-        EXPECT_EQ(e.Line(), 317);
-    }
+    ExpectWriteColorIDFails({"Can not Write data", YenoCommonNative::YENO_ERROR_DATA,
+                             "CalibrationNativeLib::Tarvo7FACommand::WriteFlashRom", 317});
     EXPECT_EQ(PausesOf(500), 0);
 }
 

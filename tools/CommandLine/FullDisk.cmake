@@ -11,22 +11,24 @@
 # with exit status 0: what the first run left does not stand in its way.
 #
 # WORKDIR holds the mount point and the run's records, emptied first.
+
+# The checks of a run and the user's line are ExpectRun.cmake's.
+include(${CMAKE_CURRENT_LIST_DIR}/../ModelCalibration/ExpectRun.cmake)
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" again "${AGAIN}")
 string(REPLACE "|" "\n" expected_left "${LEFT}")
-set(users_line "a line of the user's")
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}/disk")
 
 # The script in the namespace: $1 the records' folder, $2 the mount point,
-# $3 the size, $4 the user's file, $5 the arguments of the second run, then
-# the tool and its arguments.
+# $3 the size, $4 the user's file, $5 the arguments of the second run, $6
+# the user's line, then the tool and its arguments.
 set(script [=[
-records=$1 disk=$2 size=$3 userfile=$4 again=$5
-shift 5
+records=$1 disk=$2 size=$3 userfile=$4 again=$5 usersline=$6
+shift 6
 mount -t tmpfs -o "size=${size}k" tmpfs "$disk" || { echo "no tmpfs of ${size} KiB" >&2; exit 90; }
 cd "$disk" || exit 91
-if [ -n "$userfile" ]; then printf '%s\n' "a line of the user's" > "$userfile"; fi
+if [ -n "$userfile" ]; then printf '%s' "$usersline" > "$userfile"; fi
 "$@" > "$records/out.txt" 2> "$records/err.txt"
 echo $? > "$records/status.txt"
 find . -type f -printf '%P %s\n' | sort > "$records/left.txt"
@@ -46,7 +48,7 @@ else()
   set(namespace unshare -rm)
 endif()
 execute_process(COMMAND ${namespace} sh -c "${script}" sh "${WORKDIR}" "${WORKDIR}/disk" "${SIZE}"
-                        "${USERFILE}" "${AGAIN}" "${TOOL}" ${arguments}
+                        "${USERFILE}" "${AGAIN}" "${users_line}" "${TOOL}" ${arguments}
                 RESULT_VARIABLE namespace_status ERROR_VARIABLE namespace_error)
 if(NOT namespace_status EQUAL 0)
   # Root makes the disk always. An ordinary user needs user namespaces, which
@@ -65,20 +67,13 @@ file(READ "${WORKDIR}/err.txt" error)
 file(READ "${WORKDIR}/left.txt" left)
 string(STRIP "${status}" status)
 string(STRIP "${left}" left)
-if(NOT status EQUAL EXIT)
-  message(FATAL_ERROR "exit status ${status}, expected ${EXIT}\n${output}${error}")
-endif()
-if(NOT "${output}${error}" MATCHES "${EXPECT}")
-  message(FATAL_ERROR "output does not match '${EXPECT}':\n${output}${error}")
-endif()
+expect_run("${status}" "${output}" "${error}")
 if(NOT left STREQUAL expected_left)
   message(FATAL_ERROR "the disk holds\n${left}\ninstead of\n${expected_left}")
 endif()
 if(USERFILE)
   file(READ "${WORKDIR}/userfile.txt" kept)
-  if(NOT kept STREQUAL "${users_line}\n")
-    message(FATAL_ERROR "${USERFILE} was changed: '${kept}'")
-  endif()
+  expect_users_line("${kept}")
 endif()
 if(AGAIN)
   file(READ "${WORKDIR}/again-status.txt" again_status)

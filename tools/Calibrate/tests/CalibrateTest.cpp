@@ -18,8 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
@@ -28,6 +26,7 @@
 #include "ModelReport/ModelReport.h"
 #include "RunLogs.h"
 #include "RunTool.h"
+#include "RunningTool.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
@@ -45,6 +44,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Calibrate::NewestFileEndingIn;
 using CalibrateTest::Outcome;
+using CalibrateTest::RunningTool;
 using CalibrateTest::RunTool;
 using CalibrateTest::ToolCommand;
 using CalibrationNativeLib::Tarvo7FACommand;
@@ -379,10 +379,8 @@ TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFi
     fs::create_directories(disk);
     const std::string run =
         ToolCommand(disk, {"--offline", (disk / "run").string()}, folder.Path());
-    outcome = CalibrateTest::RunCommand(
-        "unshare -rm sh -c \"mount -t tmpfs -o size=" + std::to_string((pages + 2) * page) +
-            " tmpfs '" + disk.string() + "' && " + run + "\"",
-        folder.Path());
+    outcome = CalibrateTest::RunInMountNamespace(
+        CalibrateTest::MountTmpfs(disk, std::to_string((pages + 2) * page)) + run, folder.Path());
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     EXPECT_TRUE(std::regex_search(
         outcome.err,
@@ -625,16 +623,16 @@ TEST_P(CalibratePreflightTest, NamesTheProblemAndPrintsNothing)
     const Spoiled& spoiled = GetParam();
     // Root writes into a folder without write permission: when the tests run
     // as root, an unprivileged user runs the program in a folder of its own.
-    const bool unprivileged = spoiled.needsPermissions && geteuid() == 0;
     TestSupport::TemporaryFolder folder;
     MakePrinterFolder(folder.Path());
     spoiled.spoil(folder.Path());
-    if (unprivileged)
+    if (spoiled.needsPermissions)
         CalibrateTest::GiveToUnprivilegedUser(folder.Path());
     std::vector<std::string> arguments = {"--serial", "S"};
     arguments.insert(arguments.end(), spoiled.arguments.begin(), spoiled.arguments.end());
-    const auto outcome = unprivileged ? CalibrateTest::RunToolUnprivileged(folder.Path(), arguments)
-                                      : RunTool(folder.Path(), arguments);
+    const auto outcome = spoiled.needsPermissions
+                             ? CalibrateTest::RunToolUnprivileged(folder.Path(), arguments)
+                             : RunTool(folder.Path(), arguments);
     if (spoiled.needsPermissions)
         fs::permissions(folder.Path() / "log", fs::perms::owner_all);
     EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
@@ -762,94 +760,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "log/: takes no new file",
                 true}),
     [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.name); });
-
-// A run started with its output on a pipe, so that the test can act at a
-// point of its progress.
-class RunningTool
-{
-public:
-    RunningTool(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder)
-    {
-        const std::string command = ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
-        int ends[2];
-        if (pipe(ends) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addclose(&actions, ends[1]);
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv),
-                        environ) != 0) {
-            throw std::runtime_error("can not start the program");
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        out_ = ends[0];
-    }
-    ~RunningTool()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0)
-            close(out_);
-    }
-
-    // Reads the output until it holds `text`; false when the output ends first.
-    bool ReadUntil(const std::string& text)
-    {
-        while (output_.find(text) == std::string::npos) {
-            if (!ReadMore())
-                return false;
-        }
-        return true;
-    }
-
-    void Interrupt(int signal = SIGINT) const { kill(pid_, signal); }
-
-    // The reader of the output goes, as a closed terminal does.
-    void CloseOutput()
-    {
-        close(out_);
-        out_ = -1;
-    }
-
-    // Waits for the end; the whole output and the exit status.
-    Outcome Finish()
-    {
-        while (ReadMore()) {
-        }
-        int raw = 0;
-        waitpid(pid_, &raw, 0);
-        pid_ = -1;
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = output_;
-        outcome.err = TestSupport::TemporaryFolder::Read((folder_ / "stderr.txt").string());
-        return outcome;
-    }
-
-private:
-    bool ReadMore()
-    {
-        if (out_ < 0)
-            return false;
-        char buffer[4096];
-        const ssize_t got = read(out_, buffer, sizeof buffer);
-        if (got <= 0)
-            return false;
-        output_.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    fs::path folder_;
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string output_;
-};
 
 // Ctrl-C, SIGTERM or SIGHUP at a point of the run: the line under way ends,
 // the message says which step was interrupted and what the printer got, the

@@ -1,13 +1,11 @@
 // yeno-calibrate on a full disk: small tmpfs mounts in a mount namespace of
-// the test's own (`unshare -rm`, as root and as an ordinary user), so that
-// nothing of this machine's mounts changes. The runs go in one shell script
-// there; what a run left is copied out before the namespace goes.
+// the test's own, so that nothing of this machine's mounts changes. The runs
+// go in one shell script there; what a run left is copied out before the
+// namespace goes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -20,18 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using CalibrateTest::MountTmpfs;
+using CalibrateTest::RunInMountNamespace;
 using TestSupport::TemporaryFolder;
 using TestData::TextLines;
-
-// Runs `script` (sh) in a mount namespace of its own; its exit status.
-int RunInMountNamespace(const fs::path& folder, const std::string& script)
-{
-    const fs::path file = folder / "script.sh";
-    std::ofstream(file) << "set -u\n" << script;
-    return std::system(("unshare -rm sh '" + file.string() + "' > '" +
-                        (folder / "sh.txt").string() + "' 2>&1 < /dev/null")
-                           .c_str());
-}
 
 std::string Read(const fs::path& file)
 {
@@ -94,15 +84,15 @@ TEST(CalibrateFullDiskTest, WhatADiskDidNotTakeIsNamedAndNeverReportedWritten)
     const fs::path records = folder.Path();
     const fs::path disk = records / "disk";
     fs::create_directories(disk);
-    const std::string run = (disk / "run").string();
-    const int shell = RunInMountNamespace(
-        records, "mount -t tmpfs -o size=950k tmpfs '" + disk.string() + "' || exit 90\n" +
-                     RunLine(disk, records, "small") + "mount -t tmpfs -o remount,size=8m tmpfs '" +
-                     disk.string() + "' || exit 91\nmount -t tmpfs -o size=100k tmpfs '" + run +
-                     "/log' || exit 92\n" + RunLine(disk, records, "log100k") + "umount '" + run +
-                     "/log' && mount -t tmpfs -o size=4k tmpfs '" + run + "/log' || exit 93\n" +
-                     RunLine(disk, records, "log4k"));
-    ASSERT_EQ(shell, 0) << Read(records / "sh.txt");
+    const fs::path run = disk / "run";
+    const auto shell = RunInMountNamespace(
+        MountTmpfs(disk, "950k") + RunLine(disk, records, "small") +
+            "mount -t tmpfs -o remount,size=8m tmpfs '" + disk.string() + "' || exit 91\n" +
+            MountTmpfs(run / "log", "100k") + RunLine(disk, records, "log100k") + "umount '" +
+            (run / "log").string() + "' || exit 93\n" + MountTmpfs(run / "log", "4k") +
+            RunLine(disk, records, "log4k"),
+        records);
+    ASSERT_EQ(shell.status, 0) << shell.out << shell.err;
 
     // The measurements did not fit: nothing reached the printer's flash, and
     // no file of them is left.
@@ -195,10 +185,10 @@ TEST(CalibrateFullDiskTest, AReportThatStandardOutputDidNotTakeIsNotASuccess)
     const fs::path work = records / "work";
     fs::create_directories(report);
     fs::create_directories(work);
-    const int shell = RunInMountNamespace(
-        records, "mount -t tmpfs -o size=4k tmpfs '" + report.string() + "' || exit 90\n" +
-                     RunLine(work, records, "run", (report / "out.txt").string()));
-    ASSERT_EQ(shell, 0) << Read(records / "sh.txt");
+    const auto shell = RunInMountNamespace(
+        MountTmpfs(report, "4k") + RunLine(work, records, "run", (report / "out.txt").string()),
+        records);
+    ASSERT_EQ(shell.status, 0) << shell.out << shell.err;
     const std::string err = Read(records / "run.err");
     EXPECT_EQ(Status(records / "run.status"), 3) << err;
     EXPECT_TRUE(std::regex_match(

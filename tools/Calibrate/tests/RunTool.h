@@ -1,5 +1,6 @@
 // Runs yeno-calibrate as a user does, as a child process with an empty USB
-// tree, so nothing of this machine's devices counts.
+// tree, so nothing of this machine's devices counts: as the test's user or
+// an ordinary one, and in a mount namespace of its own for small disks.
 #pragma once
 
 #include <grp.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,11 +61,22 @@ inline std::string ToolCommand(const std::filesystem::path& folder,
 constexpr uid_t UnprivilegedUser = 65534;
 constexpr gid_t UnprivilegedGroup = 65534;
 
-// Runs the shell command `command` as the unprivileged user: the child drops
-// root's groups, group and user before the shell starts. The raw status, as
+// Whether the tests run as root (as CI runs them): root must give up its
+// rights for what an ordinary user meets, and may mount without a user
+// namespace.
+inline bool RunningAsRoot()
+{
+    return geteuid() == 0;
+}
+
+// Runs the shell command `command` as an ordinary user: as root, the child
+// drops root's groups, group and user for the unprivileged user's before the
+// shell starts; anyone else runs it as they are. The raw status, as
 // std::system gives it.
 inline int RunShellUnprivileged(const std::string& command)
 {
+    if (!RunningAsRoot())
+        return std::system(command.c_str());
     const pid_t child = fork();
     if (child < 0)
         return -1;
@@ -79,10 +93,13 @@ inline int RunShellUnprivileged(const std::string& command)
     return raw;
 }
 
-// Gives `folder` and everything in it to the unprivileged user, so that it
-// can work there as it would in a folder of its own.
+// Gives `folder` and everything in it to the user that RunShellUnprivileged
+// runs as, so that it can work there as it would in a folder of its own.
+// Anyone but root has it so already.
 inline void GiveToUnprivilegedUser(const std::filesystem::path& folder)
 {
+    if (!RunningAsRoot())
+        return;
     auto give = [](const std::filesystem::path& path) {
         if (lchown(path.c_str(), UnprivilegedUser, UnprivilegedGroup) != 0)
             throw std::system_error(errno, std::generic_category(), "lchown " + path.string());
@@ -122,12 +139,39 @@ inline Outcome RunTool(const std::filesystem::path& folder,
     return RunCommand(ToolCommand(folder, arguments, records), records);
 }
 
-// Runs the program in `folder` as RunTool does, as the unprivileged user, who
-// must be able to reach the folder (GiveToUnprivilegedUser).
+// Runs the program in `folder` as RunTool does, as an ordinary user
+// (RunShellUnprivileged), who must be able to reach the folder and write to
+// `records` (GiveToUnprivilegedUser).
 inline Outcome RunToolUnprivileged(const std::filesystem::path& folder,
-                                   const std::vector<std::string>& arguments)
+                                   const std::vector<std::string>& arguments,
+                                   std::filesystem::path records = {})
 {
-    return RunCommand(ToolCommand(folder, arguments, folder), folder, true);
+    if (records.empty())
+        records = folder;
+    return RunCommand(ToolCommand(folder, arguments, records), records, true);
+}
+
+// The shell line that mounts a tmpfs of `size` (as mount's size option takes
+// it: bytes, or with k or m) on the folder `mountPoint`; where it can not,
+// the script ends there with status 90 and mount's reason.
+inline std::string MountTmpfs(const std::filesystem::path& mountPoint, const std::string& size)
+{
+    return "mount -t tmpfs -o size=" + size + " tmpfs '" + mountPoint.string() + "' || exit 90\n";
+}
+
+// Runs the shell script `script` (sh, unset variables refused, kept as
+// `records`/namespace.sh) in a mount namespace of its own, so that the small
+// disks it mounts (MountTmpfs) change nothing of this machine's mounts and
+// end with it, whatever happens: as root in a mount namespace alone, as
+// anyone else as root of a user namespace of its own. Its exit status, and
+// its output and error text as RunCommand gives them.
+inline Outcome RunInMountNamespace(const std::string& script, const std::filesystem::path& records)
+{
+    const std::filesystem::path file = records / "namespace.sh";
+    if (!(std::ofstream(file) << "set -u\n" << script))
+        throw std::runtime_error("can not write " + file.string());
+    const std::string unshare = RunningAsRoot() ? "unshare -m" : "unshare -rm";
+    return RunCommand(unshare + " sh '" + file.string() + "'", records);
 }
 
 } // namespace CalibrateTest

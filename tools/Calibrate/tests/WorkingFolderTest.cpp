@@ -3,7 +3,6 @@
 // capture of the simulated printer is kept.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "OfflineFolderFiles.h"
 #include "RunLogs.h"
 #include "RunTool.h"
+#include "RunningTool.h"
 #include "TestData/RegulationImage.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "WorkingFolderLock.h"
@@ -541,15 +541,13 @@ TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
     };
     // 4 MiB, all but 396 KiB of it taken: the lock, the record and some
     // of the folder's files fit, and the run's logs and captures would not.
-    const std::string script = "set -e; mount -t tmpfs -o size=4096k tmpfs '" + disk.string() +
-                               "'; dd if=/dev/zero of='" + (disk / "filler").string() +
+    const std::string script = CalibrateTest::MountTmpfs(disk, "4096k") +
+                               "set -e; dd if=/dev/zero of='" + (disk / "filler").string() +
                                "' bs=1k count=3700 2> /dev/null; cd '" + folder.Path().string() +
                                "'; set +e; " + tool("first") + "rm '" + (disk / "filler").string() +
                                "'; " + tool("second");
-    folder.Write("script.sh", script);
-    const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
-    ASSERT_EQ(std::system((unshare + " sh '" + (folder / "script.sh") + "'").c_str()), 0)
-        << TemporaryFolder::Read(folder / "script.sh");
+    const auto shell = CalibrateTest::RunInMountNamespace(script, folder.Path());
+    ASSERT_EQ(shell.status, 0) << shell.out << shell.err << script;
     const auto read = [&](const std::string& name) { return TemporaryFolder::Read(folder / name); };
 
     EXPECT_EQ(read("first.status"), "1\n") << read("first.out") << read("first.err");
@@ -577,19 +575,6 @@ TEST(CalibrateWorkingFolderTest, AFullDiskLeavesAFolderThatTheNextRunMakesWhole)
     EXPECT_EQ(read("second.out").find("files of yours"), std::string::npos) << read("second.out");
     EXPECT_NE(read("second.out").find("written and verified"), std::string::npos)
         << read("second.out");
-}
-
-// The command that runs the program in `folder` as an ordinary user: root
-// (as CI runs the tests) gives up its rights in the child, anyone else runs
-// it as they are.
-std::string UnprivilegedToolCommand(const fs::path& folder,
-                                    const std::vector<std::string>& arguments,
-                                    const fs::path& records)
-{
-    const std::string drop =
-        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    return "cd '" + folder.string() + "' && exec " + drop +
-           CalibrateTest::ProgramCommand(arguments, records);
 }
 
 // A folder that the user may not write to is not to be used: exit status
@@ -634,9 +619,8 @@ TEST(CalibrateWorkingFolderTest, AFolderWithoutWriteAccessIsRefusedAndNothingIsW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
-        const auto outcome = CalibrateTest::RunCommand(
-            UnprivilegedToolCommand(closed, c.arguments, folder.Path() / "records"),
-            folder.Path() / "records");
+        const auto outcome =
+            CalibrateTest::RunToolUnprivileged(closed, c.arguments, folder.Path() / "records");
         EXPECT_EQ(outcome.status, 2) << outcome.out << outcome.err;
         EXPECT_TRUE(std::regex_search(outcome.err, std::regex("^yeno-calibrate: " + c.expected)))
             << outcome.err;
@@ -645,72 +629,6 @@ TEST(CalibrateWorkingFolderTest, AFolderWithoutWriteAccessIsRefusedAndNothingIsW
     fs::permissions(closed, fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(closed / "empty", fs::perms::owner_all, fs::perm_options::add);
 }
-
-// A run spawned with its output on a pipe, so that the test can signal it
-// at a point of its progress.
-class SignalledRun
-{
-public:
-    SignalledRun(const fs::path& folder, const std::vector<std::string>& arguments)
-    {
-        const std::string command =
-            CalibrateTest::ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
-        int ends[2];
-        if (pipe(ends) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addclose(&actions, ends[1]);
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        const int spawned = posix_spawn(&pid_, "/bin/sh", &actions, nullptr,
-                                        const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        out_ = ends[0];
-        if (spawned != 0)
-            throw std::runtime_error("can not start the program");
-    }
-    ~SignalledRun()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-
-    // Reads the output until it holds `text`; false when it ends first.
-    bool ReadUntil(const std::string& text)
-    {
-        char buffer[4096];
-        while (output_.find(text) == std::string::npos) {
-            const ssize_t got = read(out_, buffer, sizeof buffer);
-            if (got <= 0)
-                return false;
-            output_.append(buffer, static_cast<std::size_t>(got));
-        }
-        return true;
-    }
-
-    // Sends `signal` and waits for the end; the raw wait status.
-    int SignalAndWait(int signal)
-    {
-        kill(pid_, signal);
-        while (ReadUntil("\n\n\n(never printed)")) {
-        }
-        int raw = 0;
-        waitpid(pid_, &raw, 0);
-        pid_ = -1;
-        return raw;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string output_;
-};
 
 // However a run ends, its lock file goes; one that a killed run left
 // behind blocks nothing, and the next run removes it too.
@@ -722,10 +640,11 @@ TEST(CalibrateWorkingFolderTest, TheLockFileGoesWhenTheRunEndsBySignal)
         const fs::path run = folder.Path() / "run";
         const fs::path lockFile = run / WorkingFolderLock::FileName;
         {
-            SignalledRun started(folder.Path(), {"--offline", run.string()});
+            CalibrateTest::RunningTool started(folder.Path(), {"--offline", run.string()});
             ASSERT_TRUE(started.ReadUntil("page 0 (sheet 1"));
             ASSERT_NE(TemporaryFolder::Read(lockFile).find("process "), std::string::npos);
-            const int raw = started.SignalAndWait(signal);
+            started.Interrupt(signal);
+            const int raw = started.Wait();
             EXPECT_TRUE(WIFSIGNALED(raw) || WIFEXITED(raw)) << raw;
         }
         if (signal != SIGKILL) {
