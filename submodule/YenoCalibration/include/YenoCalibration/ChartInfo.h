@@ -17,8 +17,8 @@ public:
     // chart shares. Its positions run in scan order, strip by strip, over
     // four pages, two to a sheet. The first strip of a sheet's second page
     // is bare paper, the white reference of the sheet; every other position
-    // carries a patch. Only the strips of each page are given; the rest
-    // follows from them.
+    // carries a patch. The strip length, the strips of each page and the
+    // page of the paper strip are given; the rest follows from them.
     static constexpr int PatchesPerStrip = 24;
     static constexpr int PageCount = 4;
     static constexpr int PagesPerSheet = 2;
@@ -26,6 +26,7 @@ public:
     static constexpr std::array<int, PageCount> StripsOfPage = {12, 7, 12, 7};
     // The page of a sheet that opens with the paper strip.
     static constexpr int PaperPageOfSheet = 1;
+    // One strip of paper.
     static constexpr int PaperPositionsPerSheet = PatchesPerStrip;
 
     static constexpr std::array<int, PageCount> PageRows = [] {
