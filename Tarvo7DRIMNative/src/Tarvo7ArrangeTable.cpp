@@ -1,5 +1,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 
+#include "YenoCalibration/ChartInfo.h"
+
 namespace Tarvo7DRIMNative {
 namespace {
 
@@ -126,7 +128,8 @@ const int kDefaultArrangeTable[] = {
     192, 191, 190, 189, 188, 187, 186, 185, 184, 183, 182, 181,
 };
 
-static_assert(sizeof(kDefaultArrangeTable) / sizeof(kDefaultArrangeTable[0]) == 38 * 24);
+static_assert(sizeof(kDefaultArrangeTable) / sizeof(kDefaultArrangeTable[0]) ==
+              YenoCalibration::ChartInfo::PositionCount);
 
 } // namespace
 

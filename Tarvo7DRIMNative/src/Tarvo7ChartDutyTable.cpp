@@ -1,5 +1,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 
+#include "YenoCalibration/ChartInfo.h"
+
 namespace Tarvo7DRIMNative {
 namespace {
 
@@ -67,7 +69,8 @@ const int kDefaultChartDuty[] = {
     255, 42, 255, 42, 255, 42, 255, 42, 255, 42, 255, 42,
 };
 
-static_assert(sizeof(kDefaultChartDuty) / sizeof(kDefaultChartDuty[0]) == 19 * 24);
+static_assert(sizeof(kDefaultChartDuty) / sizeof(kDefaultChartDuty[0]) ==
+              YenoCalibration::ChartInfo::PositionsPerSheet);
 
 } // namespace
 

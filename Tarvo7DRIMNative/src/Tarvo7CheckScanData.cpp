@@ -3,18 +3,17 @@
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
+#include "YenoCalibration/ChartInfo.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 namespace Tarvo7DRIMNative {
 namespace {
 
-// The pages [0, 288), [288, 456), [456, 744) and [744, 912) of the chart.
-constexpr std::array<std::size_t, 5> kPageStart = {0, 288, 456, 744, 912};
-constexpr int kPages = 4;
+using YenoCalibration::ChartInfo;
 
 int CheckedPage(int page, const char* function)
 {
-    if (page < 0 || page >= kPages) {
+    if (page < 0 || page >= ChartInfo::PageCount) {
         YenoCommonNative::ThrowYenoError("Internal Error(CheckScanData)",
                                          YenoCommonNative::YENO_ERROR_RESOURCE, __FILE__, function,
                                          __LINE__);
@@ -38,10 +37,9 @@ Tarvo7CheckScanData::CreatePagePatchInfo(int page)
         CheckedPage(page, "Tarvo7DRIMNative::Tarvo7CheckScanData::CreatePagePatchInfo"));
     const Tarvo7ArrangeTable arrange;
     const Tarvo7ChartDutyTable duty;
-    const std::vector<YenoCalibration::ChartInfo::PatchInfo> chart =
+    const std::vector<ChartInfo::PatchInfo> chart =
         Tarvo7ChartInfo::CreatePatchInfo(duty.Values(), arrange.Values());
-    return {chart.begin() + static_cast<std::ptrdiff_t>(kPageStart[p]),
-            chart.begin() + static_cast<std::ptrdiff_t>(kPageStart[p + 1])};
+    return {chart.begin() + ChartInfo::PageBegin[p], chart.begin() + ChartInfo::PageBegin[p + 1]};
 }
 
 bool Tarvo7CheckScanData::IsScanDataValid(int y, const std::vector<std::array<float, 3>>& lab) const

@@ -6,6 +6,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "YenoCalibration/ArrangeTable.h"
 #include "YenoCalibration/ChartDutyTable.h"
+#include "YenoCalibration/ChartInfo.h"
 #include "YenoCommonNative/NativeString.h"
 #include "YenoCommonNative/TableFileReader.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -14,7 +15,7 @@ namespace Tarvo7DRIMNative {
 namespace {
 
 // A file table covers the chart without its two paper strips.
-constexpr std::size_t FilePositions = 864;
+constexpr std::size_t FilePositions = YenoCalibration::ChartInfo::MeasuredPatchCount;
 // The highest number of a printed kind before ShiftIndex: 216 becomes 324,
 // the last entry of the patch list.
 constexpr int HighestPrintedKind = 216;

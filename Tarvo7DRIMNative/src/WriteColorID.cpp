@@ -19,6 +19,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
+#include "YenoCalibration/ChartInfo.h"
 #include "YenoCommonNative/IniFile.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "YenoCommunication/Printer.h"
@@ -29,17 +30,12 @@ namespace {
 using Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions;
 
 constexpr const char* Source = "Tarvo7DRIMNative/src/Tarvo7DRIMManagerNative";
-constexpr std::size_t PaperRows = 24;
+constexpr std::size_t PaperRows = YenoCalibration::ChartInfo::PaperPositionsPerSheet;
 constexpr std::size_t CidHeaderSize = 20;
 constexpr std::size_t CidLength = Tarvo7ModelDimensions::MeasuredRowCount;
 
 using YenoCommonNative::ThrowYenoError;
 using YenoCommonNative::YENO_ERROR_DEVICE;
-
-// The chart entries that carry a measured patch: the chart without the
-// paper strips at the start of pages 1 and 3.
-constexpr std::pair<std::size_t, std::size_t> MeasuredRanges[] = {
-    {0, 288}, {312, 456}, {456, 744}, {768, 912}};
 
 } // namespace
 
@@ -116,14 +112,13 @@ MeasuredPatchList MeasuredPatches()
     const auto chart = Tarvo7ChartInfo::CreatePatchInfo(Tarvo7ChartDutyTable().Values(),
                                                         Tarvo7ArrangeTable().Values());
     std::vector<YenoCalibration::ChartInfo::PatchInfo> measured;
-    for (const auto& [begin, end] : MeasuredRanges) {
-        if (chart.size() < end) {
+    for (const auto& [begin, end] : YenoCalibration::ChartInfo::MeasuredRanges) {
+        if (chart.size() < static_cast<std::size_t>(end)) {
             ThrowYenoError("Internal error.", YENO_ERROR_DEVICE, Source,
                            "Tarvo7DRIMNative::Tarvo7DRIMManagerNative::CalculateAndWriteColorID",
                            __LINE__);
         }
-        measured.insert(measured.end(), chart.begin() + static_cast<std::ptrdiff_t>(begin),
-                        chart.begin() + static_cast<std::ptrdiff_t>(end));
+        measured.insert(measured.end(), chart.begin() + begin, chart.begin() + end);
     }
     return Tarvo7DRIMManagerNative::ToCalibrationPatchInfo(measured);
 }

@@ -6,6 +6,7 @@
 #include "Tarvo7DRIMNative/Tarvo7ArrangeTable.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartDutyTable.h"
 #include "Tarvo7TargetLab.h"
+#include "YenoCalibration/ChartInfo.h"
 
 using Tarvo7DRIMNative::Tarvo7ArrangeTable;
 using Tarvo7DRIMNative::Tarvo7ChartDutyTable;
@@ -46,6 +47,24 @@ TEST(BuiltInTables, ArrangementHasTwoPaperStripsAndNoOtherPaper)
             EXPECT_LE(arrange[i], 216) << i;
         }
     }
+}
+
+// The chart layer's geometry is the one the built-in tables lay out: the
+// paper stands exactly where no measured range reaches, and each sheet's
+// duties fill its positions.
+TEST(BuiltInTables, TheChartGeometryIsTheBuiltInChart)
+{
+    using YenoCalibration::ChartInfo;
+    const std::vector<int> arrange = Tarvo7ArrangeTable::DefaultArrangeTable();
+    ASSERT_EQ(arrange.size(), static_cast<std::size_t>(ChartInfo::PositionCount));
+    std::vector<bool> measured(arrange.size(), false);
+    for (const auto& [first, end] : ChartInfo::MeasuredRanges)
+        std::fill(measured.begin() + first, measured.begin() + end, true);
+    for (std::size_t i = 0; i < arrange.size(); ++i)
+        EXPECT_EQ(arrange[i] >= 1, measured[i]) << i;
+    EXPECT_EQ(std::count(measured.begin(), measured.end(), true), ChartInfo::MeasuredPatchCount);
+    EXPECT_EQ(Tarvo7ChartDutyTable::DefaultChartDuty().size(),
+              static_cast<std::size_t>(ChartInfo::PositionsPerSheet));
 }
 
 TEST(BuiltInTables, ShiftIndexSkipsTheWave2Kinds)

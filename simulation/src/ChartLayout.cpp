@@ -2,11 +2,20 @@
 
 #include <stdexcept>
 
+#include "YenoCalibration/ChartInfo.h"
+
 namespace TestData {
 
 namespace {
 
-constexpr int pageBegin[] = {0, 288, 456, 744, 912};
+using YenoCalibration::ChartInfo;
+
+// The chart's geometry is the chart layer's; the patch kinds and tones at
+// each position are derived here.
+static_assert(ChartLayout::PositionCount == ChartInfo::PositionCount &&
+              ChartLayout::PageCount == ChartInfo::PageCount &&
+              ChartLayout::StripLength == ChartInfo::PatchesPerStrip);
+constexpr const auto& pageBegin = ChartInfo::PageBegin;
 constexpr int inkOfNozzle[12] = {9, 0, 5, 10, 7, 3, 11, 12, 4, 2, 1, 8};
 
 // Tone pairs (even column, odd column) of the six strips of a group. The
@@ -32,10 +41,9 @@ int ChartLayout::PageSize(int page)
 std::vector<int> ChartLayout::MeasuredPatchPositions()
 {
     std::vector<int> positions;
-    positions.reserve(864);
-    for (int page = 0; page < PageCount; ++page) {
-        const int first = PageBegin(page) + (page % 2 == 1 ? StripLength : 0);
-        for (int i = first; i < PageBegin(page + 1); ++i)
+    positions.reserve(ChartInfo::MeasuredPatchCount);
+    for (const auto& [first, end] : ChartInfo::MeasuredRanges) {
+        for (int i = first; i < end; ++i)
             positions.push_back(i);
     }
     return positions;

@@ -4,6 +4,7 @@
 // keyboard; without it the run uses the current folder's settings.ini, the
 // printer on USB and the instrument, and waits for the person's presses.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -171,6 +172,9 @@ std::string TakeMisread(const std::string& value, Options& options)
                            : TestData::ParseNumber<int>(std::string_view(value).substr(colon + 1));
     if (!page || !strip || *page < 0 || *page >= Calibrate::PageCount || *strip < 1 ||
         *strip > Calibrate::StripsOfPage[*page]) {
+        // The text names the chart's pages and strips as they stand.
+        static_assert(Calibrate::PageCount == 4 &&
+                      Calibrate::StripsOfPage == std::array{12, 7, 12, 7});
         return "--misread '" + value +
                "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";
     }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "YenoCalibration/ChartInfo.h"
+
 namespace Calibrate {
 
 // The calibration chart as the run scans it: two sheets of two pages, pages
-// 0 and 1 on the first sheet, each page strips of 24 patches.
-inline constexpr int PageCount = 4;
-inline constexpr int PagesPerSheet = 2;
-inline constexpr int PatchesPerStrip = 24;
-inline constexpr int StripsOfPage[PageCount] = {12, 7, 12, 7};
+// 0 and 1 on the first sheet, each page strips of 24 patches. The chart
+// layer holds its geometry; the run names the parts it uses.
+inline constexpr int PageCount = YenoCalibration::ChartInfo::PageCount;
+inline constexpr int PagesPerSheet = YenoCalibration::ChartInfo::PagesPerSheet;
+inline constexpr int PatchesPerStrip = YenoCalibration::ChartInfo::PatchesPerStrip;
+inline constexpr const auto& StripsOfPage = YenoCalibration::ChartInfo::StripsOfPage;
 
 // What prints the chart: per sheet, a folder of print files sent in name
 // order.

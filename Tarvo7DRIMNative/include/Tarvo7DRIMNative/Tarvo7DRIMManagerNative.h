@@ -29,7 +29,7 @@ namespace Tarvo7DRIMNative {
 class Tarvo7DRIMManagerNative
 {
 public:
-    static constexpr std::size_t PageCount = 4;
+    static constexpr std::size_t PageCount = YenoCalibration::ChartInfo::PageCount;
     using Lab = std::array<float, 3>;
     using Spectrum =
         std::array<float, Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::BandCount>;
@@ -40,7 +40,12 @@ public:
         std::array<double, Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::BandCount>>;
 
     // Rows of the chart pages 0 to 3.
-    static constexpr std::array<std::size_t, PageCount> PageRows = {288, 168, 288, 168};
+    static constexpr std::array<std::size_t, PageCount> PageRows = [] {
+        std::array<std::size_t, PageCount> rows{};
+        for (std::size_t page = 0; page < PageCount; ++page)
+            rows[page] = static_cast<std::size_t>(YenoCalibration::ChartInfo::PageRows[page]);
+        return rows;
+    }();
     // Flash and sensor values of the media check.
     static constexpr std::uint8_t MediaSensorId = 34;
     static constexpr std::uint32_t MediaThresholdAddress = 5962;
