@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CalibrationRun.h"
+#include "ConsoleSink.h"
 #include "ChartPages.h"
 #include "CommandLine/CommandLine.h"
 #include "FolderRefused.h"
@@ -365,5 +366,6 @@ int main(int argc, char** argv)
     if (status != 0)
         return status;
     std::fflush(stdout);
-    return Calibrate::RunCalibration(options.run);
+    Calibrate::ConsoleSink report;
+    return Calibrate::RunCalibration(options.run, report);
 }

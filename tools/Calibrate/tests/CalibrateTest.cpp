@@ -26,6 +26,7 @@
 #include "CaptureFiles.h"
 #include "Measurements.h"
 #include "ModelReport/ModelReport.h"
+#include "NewestLog.h"
 #include "RunLogs.h"
 #include "RunTool.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
@@ -43,7 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using Calibrate::NewestFileEndingIn;
+using CalibrateTest::NewestFileEndingIn;
 using CalibrateTest::Outcome;
 using CalibrateTest::RunTool;
 using CalibrateTest::ToolCommand;
