@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -447,6 +448,26 @@ TEST(CalibrateOfflineTest, TheI1Pro3WritesTheSameColourId)
                   std::to_string(expected.written[i]) + "," + std::to_string(expected.computed[i]))
             << "CID byte " << i;
     }
+}
+
+// The report names the logs of this run, which the run's time and serial
+// number name: a log of the same serial number with a later name and a
+// newer file time, left by a clock that was set back since, is not taken
+// for them.
+TEST(CalibrateOfflineTest, TheReportNamesTheLogsOfThisRunNotTheNewestOfItsSerialNumber)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    const auto first = RunTool(folder.Path(), {"--offline", run.string()});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const fs::path stale = run / "log" / "29991231235959_OFFLINE_cidFromHID.txt";
+    std::ofstream(stale) << "1\r\n";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    const auto outcome = RunTool(folder.Path(), {"--offline", run.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out.find("29991231235959"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("colour ID: 216 values"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(fs::exists(stale));
 }
 
 // Runs that must stop before or during their start, with the status and the
