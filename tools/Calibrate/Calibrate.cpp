@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "CalibrationRun.h"
-#include "ConsoleSink.h"
 #include "ChartPages.h"
 #include "CommandLine/CommandLine.h"
+#include "ConsoleSink.h"
 #include "FolderRefused.h"
 #include "OfflineFolder.h"
 #include "TestData/ResponseArguments.h"

@@ -25,8 +25,8 @@ constexpr int SignalStatusBase = 128;
 // records, or its report, did not come out whole.
 constexpr int RecordsIncompleteStatus = 3;
 
-constexpr InstrumentWords SimulatedInstrument{"instrument: calibrating... ", "", "",
-                                              "first pass, ", "second pass, ", true};
+constexpr InstrumentWords SimulatedInstrument{
+    "instrument: calibrating... ", "", "", "first pass, ", "second pass, ", true};
 constexpr InstrumentWords PersonAtInstrument{
     "instrument: calibrating (the instrument on its calibration tile)... ",
     ": each strip takes a press of the instrument's button, then two passes",

@@ -20,6 +20,7 @@
 #include "CaptureFiles.h"
 #include "ChartPages.h"
 #include "InstrumentWatchdog.h"
+#include "InstrumentWords.h"
 #include "InterruptWatch.h"
 #include "KeptMeasurements.h"
 #include "ReportSink.h"
@@ -33,20 +34,6 @@
 #include "YenoCommonNative/DateTime.h"
 
 namespace Calibrate {
-
-// How the run speaks of the instrument and works it: the simulated one,
-// whose button the program presses, or one with a person at it.
-struct InstrumentWords
-{
-    const char* calibrating;
-    // After a page's heading.
-    const char* pageNote;
-    // After a strip's number.
-    const char* prompt;
-    const char* firstPass;
-    const char* secondPass;
-    bool programPresses;
-};
 
 class HostRun
 {

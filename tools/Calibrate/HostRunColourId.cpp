@@ -68,8 +68,8 @@ void HostRun::Finish()
 void HostRun::ReportWrittenColourId(const DateTime& begun)
 {
     doing_ = "reading the run's logs";
-    const auto cidLog = WrittenRunCidLog("log", options_.serial, begun,
-                                         DateTime(DateTime::DateTimeKind::Utc));
+    const auto cidLog =
+        WrittenRunCidLog("log", options_.serial, begun, DateTime(DateTime::DateTimeKind::Utc));
     if (interrupt_ && interrupt_->Interrupted()) {
         EndInterruptedWriting(cidLog);
         return;

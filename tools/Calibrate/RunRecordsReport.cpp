@@ -64,9 +64,10 @@ std::size_t RunRecordsReport::Files(const std::filesystem::path& cidLog,
         }
     }
     if (count != 0) {
-        report_.Complain("yeno-calibrate: the colour ID and the head correction were written to the "
-                         "printer and verified,\n  but the run's records are incomplete:\n%s",
-                         incomplete.c_str());
+        report_.Complain(
+            "yeno-calibrate: the colour ID and the head correction were written to the "
+            "printer and verified,\n  but the run's records are incomplete:\n%s",
+            incomplete.c_str());
     }
     return count;
 }

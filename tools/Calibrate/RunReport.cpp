@@ -22,8 +22,8 @@ constexpr std::size_t HeadCorrectionSize =
     std::tuple_size_v<Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Record>;
 
 // The twelve nozzles' values of the rows from `first`, after their label.
-void PrintNozzleValues(ReportSink& report, const std::array<int, Dimensions::MeasuredRowCount>& values,
-                       int first)
+void PrintNozzleValues(ReportSink& report,
+                       const std::array<int, Dimensions::MeasuredRowCount>& values, int first)
 {
     for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
         report.Say(" %3d", values[static_cast<std::size_t>(first + nozzle)]);
@@ -37,7 +37,8 @@ void PrintColourId(ReportSink& report, const CidLog& log)
     int limited = 0;
     for (std::size_t row = 0; row < log.written.size(); ++row)
         limited += log.written[row] != log.computed[row];
-    report.Say("colour ID: %d values, before the regulation limits (computed) and after them (written\n"
+    report.Say(
+        "colour ID: %d values, before the regulation limits (computed) and after them (written\n"
         "to the printer). %s"
         "The limits hold rows 0-%d within the regulation file's tables around the printer's own\n"
         "colour ID and changed %d of them; rows %d-%d are written as computed.\n%*s",
@@ -47,9 +48,9 @@ void PrintColourId(ReportSink& report, const CidLog& log)
         report.Say(" %3d", nozzle);
     report.Say("\n");
     for (int first = 0; first < Dimensions::MeasuredRowCount; first += Dimensions::NozzleCount) {
-        report.Say("rows %3d-%3d head %d slot %d computed:", first, first + Dimensions::NozzleCount - 1,
-            first / Dimensions::RowsPerHead,
-            first / Dimensions::NozzleCount % Dimensions::SlotCount);
+        report.Say("rows %3d-%3d head %d slot %d computed:", first,
+                   first + Dimensions::NozzleCount - 1, first / Dimensions::RowsPerHead,
+                   first / Dimensions::NozzleCount % Dimensions::SlotCount);
         PrintNozzleValues(report, log.computed, first);
         report.Say("%*s", RowLabelWidth, "written:");
         PrintNozzleValues(report, log.written, first);
@@ -63,7 +64,7 @@ void PrintHeadCorrection(ReportSink& report, const std::filesystem::path& cidLog
         report.Say("%s", ModelReport::HeadCorrectionSummary(records).c_str());
     } else {
         report.Say("head correction: written, but its log file does not hold its %d records\n",
-            Dimensions::HeadCorrectionRecordCount);
+                   Dimensions::HeadCorrectionRecordCount);
     }
 }
 
@@ -72,8 +73,8 @@ namespace {
 void PrintRecords(ReportSink& report, const std::vector<RecordFile>& records)
 {
     for (const auto& record : records) {
-        report.Say("  %s%s%s\n", AbsolutePath(record.path).c_str(), record.problem.empty() ? "" : "  ",
-            record.problem.c_str());
+        report.Say("  %s%s%s\n", AbsolutePath(record.path).c_str(),
+                   record.problem.empty() ? "" : "  ", record.problem.c_str());
     }
 }
 

@@ -30,9 +30,9 @@ using YenoCommonNative::DateTime;
 Steps TakeStrip(StripScan& scan)
 {
     Steps steps;
-    for (const auto& more : {scan.LedOn(true), scan.LedOff(), scan.LedOn(false),
-                             scan.Measured(Reading::Whole, Calibrate::PatchesPerStrip),
-                             scan.LedOff()})
+    for (const auto& more :
+         {scan.LedOn(true), scan.LedOff(), scan.LedOn(false),
+          scan.Measured(Reading::Whole, Calibrate::PatchesPerStrip), scan.LedOff()})
         steps.insert(steps.end(), more.begin(), more.end());
     return steps;
 }
@@ -169,9 +169,6 @@ TEST(InstrumentWatchdogTest, SilenceWhileWaitingIsReportedAndTheThreadEndsWithTh
         EXPECT_EQ(silence.get_future().wait_for(std::chrono::seconds(60)),
                   std::future_status::ready);
     }
-    // Gone with its object: nothing is called after it.
-    const int after = calls.load();
-    EXPECT_EQ(calls.load(), after);
 
     // A long wait does not hold the destruction, nor does a run that waits
     // for nothing call.
