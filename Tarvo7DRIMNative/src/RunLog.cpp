@@ -12,31 +12,10 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
-// A name went through a buffer of 260 wide characters, terminator included;
-// the file systems here take at most 255 bytes in one name.
-constexpr std::size_t NameCharacters = 259;
-constexpr std::size_t NameBytes = 255;
-// The longest kind of a run.
-constexpr const wchar_t* LongestKind = L"HeadCorrection";
 constexpr std::size_t CidLength =
     Tarvo7CalibrationNativeLib::Tarvo7ModelDimensions::MeasuredRowCount;
 constexpr std::size_t RecordLength =
     std::tuple_size_v<Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Record>;
-
-bool IsUnsafe(wchar_t c)
-{
-    return c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F;
-}
-
-std::wstring Name(const std::wstring& prefix, const std::wstring& kind)
-{
-    return prefix + kind + L".txt";
-}
-
-bool Fits(const std::wstring& name)
-{
-    return name.size() <= NameCharacters && YenoPlatform::NativePath(name).size() <= NameBytes;
-}
 
 // One file of the run, opened with the name relative to "./log". Each
 // writer makes it after its directory guard, so the file is closed before
@@ -73,31 +52,8 @@ template <std::size_t N> void JoinLine(LogFile& file, const std::array<float, N>
 } // namespace
 
 RunLog::RunLog(const YenoCommonNative::DateTime& time, const std::wstring& serialNumber)
+    : names_(time, serialNumber)
 {
-    const std::wstring stamp = time.ToString();
-    prefix_ = stamp + L"_" + NameSafeSerialNumber(serialNumber, stamp) + L"_";
-}
-
-std::wstring RunLog::NameSafeSerialNumber(std::wstring serialNumber, const std::wstring& time)
-{
-    // No more of it than a whole name's characters can stay. Cutting there
-    // first keeps the search below short for a serial number of any length:
-    // it converts the whole name on every step.
-    if (serialNumber.size() > NameCharacters)
-        serialNumber.resize(NameCharacters);
-    for (auto& c : serialNumber) {
-        if (IsUnsafe(c))
-            c = L'_';
-    }
-    while (!serialNumber.empty() && !Fits(Name(time + L"_" + serialNumber + L"_", LongestKind))) {
-        serialNumber.pop_back();
-    }
-    return serialNumber;
-}
-
-std::wstring RunLog::FileName(const std::wstring& kind) const
-{
-    return Name(prefix_, kind);
 }
 
 void RunLog::WriteCidFromHID(const std::vector<std::uint8_t>& cidFromHID) const

@@ -7,12 +7,14 @@
 
 #include "ManagerTestSupport.h"
 #include "RunLog.h"
+#include "Tarvo7DRIMNative/RunLogNames.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoPlatform/NativePath.h"
 
 using ManagerTest::Lines;
 using Tarvo7DRIMNative::RunLog;
+using Tarvo7DRIMNative::RunLogNames;
 using YenoCommonNative::DateTime;
 
 namespace {
@@ -181,4 +183,28 @@ TEST_F(RunLogTest, WithoutTheLogFolderFilesGoToTheCurrentDirectory)
     EXPECT_EQ(Lines(TestSupport::TemporaryFolder::Read(
                   folder_ / YenoPlatform::NativePath(log.FileName(L"FID")))),
               (std::vector<std::string>{"7", "8"}));
+}
+
+// A reader of the logs that knows the run's time and serial number asks for
+// the names the writer gave its files, serial numbers that the names change
+// or cut included, and finds every file under them.
+TEST_F(RunLogTest, TheNamesOfARunFollowFromItsTimeAndSerialNumber)
+{
+    const std::wstring serials[] = {L"SN01", L"", L"../up", std::wstring(300, L'S')};
+    for (const auto& serial : serials) {
+        const RunLog log(Stamp, serial);
+        log.WriteFID(1, 2);
+        log.WritePage(3, {{1, 2, 3}}, {{}});
+        const RunLogNames names(DateTime(2027, 1, 1, 8, 5, 9), serial);
+        for (const wchar_t* kind : {L"FID", L"Lab3", L"Spectrum3"}) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                folder_.Path() / "log" / YenoPlatform::NativePath(names.FileName(kind))))
+                << YenoPlatform::NativePath(names.FileName(kind));
+        }
+    }
+    EXPECT_EQ(LogFolder().size(), 3 * std::size(serials));
+    // Another second names other files.
+    EXPECT_EQ(RunLogNames(Stamp.AddSeconds(1), L"SN01").FileName(L"cid"),
+              L"20270101080510_SN01_cid.txt");
+    EXPECT_EQ(RunLogNames(Stamp, L"SN01").FileName(L"cid"), Time + L"_SN01_cid.txt");
 }

@@ -20,6 +20,7 @@
 #include "CalibrationRun.h"
 #include "ChartPages.h"
 #include "CommandLine/CommandLine.h"
+#include "ConsoleSink.h"
 #include "FolderRefused.h"
 #include "OfflineFolder.h"
 #include "TestData/ResponseArguments.h"
@@ -369,5 +370,6 @@ int main(int argc, char** argv)
     if (status != 0)
         return status;
     std::fflush(stdout);
-    return Calibrate::RunCalibration(options.run);
+    Calibrate::ConsoleSink report;
+    return Calibrate::RunCalibration(options.run, report);
 }

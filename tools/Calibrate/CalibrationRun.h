@@ -5,6 +5,8 @@
 
 namespace Calibrate {
 
+class ReportSink;
+
 struct RunOptions
 {
     // The simulated printer and instrument of an offline folder: the program
@@ -21,8 +23,8 @@ struct RunOptions
 
 // The whole calibration in the current folder, as the host application runs
 // it: select the printer, nozzle check, both charts, the instrument's
-// calibration, the 38 strips, the colour ID. Progress goes to standard
-// output, failures to standard error. Returns the exit status.
-int RunCalibration(const RunOptions& options);
+// calibration, the 38 strips, the colour ID. Progress and the report go to
+// `report`, and so do failures. Returns the exit status.
+int RunCalibration(const RunOptions& options, ReportSink& report);
 
 } // namespace Calibrate

@@ -2,24 +2,37 @@
 
 #include <stdexcept>
 
+#include "Tarvo7DRIMNative/RunLogNames.h"
 #include "TestData/TextLines.h"
+#include "YenoPlatform/NativePath.h"
 
 namespace Calibrate {
 
-std::filesystem::path NewestFileEndingIn(const std::filesystem::path& folder,
-                                         const std::string& suffix,
-                                         std::filesystem::file_time_type notBefore)
+const char* const RunLogKinds[12] = {"cidFromHID", "cid",       "HeadCorrection", "FID",
+                                     "Lab0",       "Lab1",      "Lab2",           "Lab3",
+                                     "Spectrum0",  "Spectrum1", "Spectrum2",      "Spectrum3"};
+
+std::filesystem::path WrittenRunCidLog(const std::filesystem::path& folder,
+                                       const std::string& serial,
+                                       const YenoCommonNative::DateTime& begun,
+                                       const YenoCommonNative::DateTime& ended)
 {
-    std::filesystem::path newest;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > suffix.size() && name.ends_with(suffix) &&
-            entry.last_write_time() >= notBefore &&
-            (newest.empty() || name > newest.filename().string())) {
-            newest = entry.path();
+    // A folder that can not be read is said as such, not as a run without
+    // logs.
+    [[maybe_unused]] const std::filesystem::directory_iterator readable(folder);
+    const std::wstring wideSerial = YenoPlatform::WidePath(serial);
+    // The time stamps are 14 digits, so their texts sort as the times do.
+    const std::wstring first = begun.ToString();
+    for (auto second = ended; second.ToString() >= first; second = second.AddSeconds(-1)) {
+        const Tarvo7DRIMNative::RunLogNames names(second, wideSerial);
+        for (const char* kind : RunLogKinds) {
+            const auto name = names.FileName(YenoPlatform::WidePath(kind));
+            if (std::filesystem::exists(folder / YenoPlatform::NativePath(name)))
+                return std::filesystem::absolute(folder) /
+                       YenoPlatform::NativePath(names.FileName(L"cid"));
         }
     }
-    return newest;
+    return {};
 }
 
 std::filesystem::path RunLogFile(const std::filesystem::path& cidLog, const std::string& kind)

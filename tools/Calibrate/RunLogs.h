@@ -1,6 +1,7 @@
 // The log files of a run, which the colour ID's writing puts into log/ as
-// "<time>_<serial>_<kind>.txt", one time for the run's whole set: found and
-// read back for the run's report, and by the tests that check them.
+// "<time>_<serial>_<kind>.txt", one time for the run's whole set: named
+// from the run's time and read back for the run's report, and by the tests
+// that check them.
 #pragma once
 
 #include <array>
@@ -12,16 +13,24 @@
 
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "TestData/NumberText.h"
+#include "YenoCommonNative/DateTime.h"
 
 namespace Calibrate {
 
-// The newest file in `folder` whose name ends in `suffix` and holds more,
-// last written at `notBefore` or later; empty when there is none. Log names
-// begin with their run's time, so the greatest name is the newest.
+// The kinds of the run's log files, in the order the report names them.
+extern const char* const RunLogKinds[12];
+
+// The colour-ID log of the run of `serial` in `folder` whose writing began
+// at `begun` and had ended by `ended`. The writing names its files by the
+// second at which it began, so the run's files are those of one second from
+// `begun` to `ended`: of the latest of them that has a file of any kind
+// there, as the colour ID's own log may be the one that the folder did not
+// take. Empty when no file of the run is there;
 // std::filesystem::filesystem_error when the folder can not be read.
-std::filesystem::path NewestFileEndingIn(
-    const std::filesystem::path& folder, const std::string& suffix,
-    std::filesystem::file_time_type notBefore = std::filesystem::file_time_type::min());
+std::filesystem::path WrittenRunCidLog(const std::filesystem::path& folder,
+                                       const std::string& serial,
+                                       const YenoCommonNative::DateTime& begun,
+                                       const YenoCommonNative::DateTime& ended);
 
 // The log file of `kind` ("HeadCorrection", "Lab0", ...) of the run whose
 // colour-ID log is `cidLog`.

@@ -5,7 +5,7 @@
 
 #include "CaptureFiles.h"
 #include "ModelReport/ModelReport.h"
-#include "Progress.h"
+#include "ReportText.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 
 namespace Calibrate {
@@ -22,88 +22,86 @@ constexpr std::size_t HeadCorrectionSize =
     std::tuple_size_v<Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Record>;
 
 // The twelve nozzles' values of the rows from `first`, after their label.
-void PrintNozzleValues(const std::array<int, Dimensions::MeasuredRowCount>& values, int first)
+void PrintNozzleValues(ReportSink& report,
+                       const std::array<int, Dimensions::MeasuredRowCount>& values, int first)
 {
     for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
-        Say(" %3d", values[static_cast<std::size_t>(first + nozzle)]);
-    Say("\n");
+        report.Say(" %3d", values[static_cast<std::size_t>(first + nozzle)]);
+    report.Say("\n");
 }
 
 } // namespace
 
-void PrintColourId(const CidLog& log)
+void PrintColourId(ReportSink& report, const CidLog& log)
 {
     int limited = 0;
     for (std::size_t row = 0; row < log.written.size(); ++row)
         limited += log.written[row] != log.computed[row];
-    Say("colour ID: %d values, before the regulation limits (computed) and after them (written\n"
+    report.Say(
+        "colour ID: %d values, before the regulation limits (computed) and after them (written\n"
         "to the printer). %s"
         "The limits hold rows 0-%d within the regulation file's tables around the printer's own\n"
         "colour ID and changed %d of them; rows %d-%d are written as computed.\n%*s",
         Dimensions::MeasuredRowCount, ModelReport::CidKey, RegulatedRowCount - 1, limited,
         RegulatedRowCount, Dimensions::MeasuredRowCount - 1, RowLabelWidth, "nozzle");
     for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
-        Say(" %3d", nozzle);
-    Say("\n");
+        report.Say(" %3d", nozzle);
+    report.Say("\n");
     for (int first = 0; first < Dimensions::MeasuredRowCount; first += Dimensions::NozzleCount) {
-        Say("rows %3d-%3d head %d slot %d computed:", first, first + Dimensions::NozzleCount - 1,
-            first / Dimensions::RowsPerHead,
-            first / Dimensions::NozzleCount % Dimensions::SlotCount);
-        PrintNozzleValues(log.computed, first);
-        Say("%*s", RowLabelWidth, "written:");
-        PrintNozzleValues(log.written, first);
+        report.Say("rows %3d-%3d head %d slot %d computed:", first,
+                   first + Dimensions::NozzleCount - 1, first / Dimensions::RowsPerHead,
+                   first / Dimensions::NozzleCount % Dimensions::SlotCount);
+        PrintNozzleValues(report, log.computed, first);
+        report.Say("%*s", RowLabelWidth, "written:");
+        PrintNozzleValues(report, log.written, first);
     }
 }
 
-void PrintHeadCorrection(const std::filesystem::path& cidLog)
+void PrintHeadCorrection(ReportSink& report, const std::filesystem::path& cidLog)
 {
     const auto records = ReadHeadCorrectionLog(RunLogFile(cidLog, "HeadCorrection"));
     if (records.size() == HeadCorrectionSize) {
-        Say("%s", ModelReport::HeadCorrectionSummary(records).c_str());
+        report.Say("%s", ModelReport::HeadCorrectionSummary(records).c_str());
     } else {
-        Say("head correction: written, but its log file does not hold its %d records\n",
-            Dimensions::HeadCorrectionRecordCount);
+        report.Say("head correction: written, but its log file does not hold its %d records\n",
+                   Dimensions::HeadCorrectionRecordCount);
     }
 }
 
-const char* const RunLogKinds[12] = {"cidFromHID", "cid",       "HeadCorrection", "FID",
-                                     "Lab0",       "Lab1",      "Lab2",           "Lab3",
-                                     "Spectrum0",  "Spectrum1", "Spectrum2",      "Spectrum3"};
-
 namespace {
 
-void PrintRecords(const std::vector<RecordFile>& records)
+void PrintRecords(ReportSink& report, const std::vector<RecordFile>& records)
 {
     for (const auto& record : records) {
-        Say("  %s%s%s\n", AbsolutePath(record.path).c_str(), record.problem.empty() ? "" : "  ",
-            record.problem.c_str());
+        report.Say("  %s%s%s\n", AbsolutePath(record.path).c_str(),
+                   record.problem.empty() ? "" : "  ", record.problem.c_str());
     }
 }
 
 } // namespace
 
-void PrintLogFiles(const std::vector<RecordFile>& logs)
+void PrintLogFiles(ReportSink& report, const std::vector<RecordFile>& logs)
 {
-    Say("log files:\n");
-    PrintRecords(logs);
+    report.Say("log files:\n");
+    PrintRecords(report, logs);
 }
 
-void PrintKeptMeasurements(const std::vector<RecordFile>& kept)
+void PrintKeptMeasurements(ReportSink& report, const std::vector<RecordFile>& kept)
 {
     if (kept.empty())
         return;
-    Say("measurements kept in the working folder before the writing:\n");
-    PrintRecords(kept);
+    report.Say("measurements kept in the working folder before the writing:\n");
+    PrintRecords(report, kept);
 }
 
-void PrintCaptures(const RunCaptures& captures)
+void PrintCaptures(ReportSink& report, const RunCaptures& captures)
 {
-    Say("what the simulated printer received:\n");
+    report.Say("what the simulated printer received:\n");
     for (const auto& capture : captures.Captures()) {
         const std::string note = captures.NumberNote(capture.path);
-        Say("  %s  (%s)\n", AbsolutePath(capture.path).c_str(), capture.operation.c_str());
+        report.Say("  %s  (%s)\n", AbsolutePath(capture.path).c_str(), capture.operation.c_str());
         if (!note.empty())
-            Say("    (%s)\n", note.c_str());
+            report.Say("    (%s)\n", note.c_str());
     }
 }
 

@@ -9,30 +9,28 @@
 
 #include "CaptureFiles.h"
 #include "RecordCheck.h"
+#include "ReportSink.h"
 #include "RunLogs.h"
 
 namespace Calibrate {
 
 // The colour ID as a table: per head and slot, its twelve nozzles' values
 // as computed and as written, with the key of the table.
-void PrintColourId(const CidLog& log);
+void PrintColourId(ReportSink& report, const CidLog& log);
 
 // What the head correction of the run whose colour-ID log is `cidLog` does,
 // or that its log does not hold every record.
-void PrintHeadCorrection(const std::filesystem::path& cidLog);
-
-// The kinds of the run's log files, in the order the report names them.
-extern const char* const RunLogKinds[12];
+void PrintHeadCorrection(ReportSink& report, const std::filesystem::path& cidLog);
 
 // The run's log files, each marked when it is missing or cut short.
-void PrintLogFiles(const std::vector<RecordFile>& logs);
+void PrintLogFiles(ReportSink& report, const std::vector<RecordFile>& logs);
 
 // The measurements that the run kept in the working folder, each marked
 // when it is not there whole; nothing when it kept none.
-void PrintKeptMeasurements(const std::vector<RecordFile>& kept);
+void PrintKeptMeasurements(ReportSink& report, const std::vector<RecordFile>& kept);
 
 // What the simulated printer received in the run, one capture file a line,
 // each named by the operation that made it, in the run's order.
-void PrintCaptures(const RunCaptures& captures);
+void PrintCaptures(ReportSink& report, const RunCaptures& captures);
 
 } // namespace Calibrate

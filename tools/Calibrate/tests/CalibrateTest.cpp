@@ -5,6 +5,7 @@
 // this machine's devices counts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "CaptureFiles.h"
 #include "Measurements.h"
 #include "ModelReport/ModelReport.h"
+#include "NewestLog.h"
 #include "RunLogs.h"
 #include "RunTool.h"
 #include "RunningTool.h"
@@ -42,7 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using Calibrate::NewestFileEndingIn;
+using CalibrateTest::NewestFileEndingIn;
 using CalibrateTest::Outcome;
 using CalibrateTest::RunningTool;
 using CalibrateTest::RunTool;
@@ -444,6 +446,26 @@ TEST(CalibrateOfflineTest, TheI1Pro3WritesTheSameColourId)
                   std::to_string(expected.written[i]) + "," + std::to_string(expected.computed[i]))
             << "CID byte " << i;
     }
+}
+
+// The report names the logs of this run, which the run's time and serial
+// number name: a log of the same serial number with a later name and a
+// newer file time, left by a clock that was set back since, is not taken
+// for them.
+TEST(CalibrateOfflineTest, TheReportNamesTheLogsOfThisRunNotTheNewestOfItsSerialNumber)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path run = folder.Path() / "run";
+    const auto first = RunTool(folder.Path(), {"--offline", run.string()});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const fs::path stale = run / "log" / "29991231235959_OFFLINE_cidFromHID.txt";
+    std::ofstream(stale) << "1\r\n";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    const auto outcome = RunTool(folder.Path(), {"--offline", run.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out.find("29991231235959"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("colour ID: 216 values"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(fs::exists(stale));
 }
 
 // Runs that must stop before or during their start, with the status and the

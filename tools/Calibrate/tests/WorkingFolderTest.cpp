@@ -21,6 +21,7 @@
 
 #include "CaptureFiles.h"
 #include "FolderRefused.h"
+#include "NewestLog.h"
 #include "OfflineFolderFiles.h"
 #include "RunLogs.h"
 #include "RunTool.h"
@@ -458,7 +459,7 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
         << third.out;
     EXPECT_EQ(TemporaryFolder::Read((run / "settings.ini").string()), edited);
     EXPECT_EQ(TemporaryFolder::Read((run / "resource/regulation.bin").string()), regulation);
-    const fs::path cidLog = Calibrate::NewestFileEndingIn(run / "log", "_T3_cid.txt");
+    const fs::path cidLog = CalibrateTest::NewestFileEndingIn(run / "log", "_T3_cid.txt");
     ASSERT_FALSE(cidLog.empty());
     std::ifstream cid(cidLog);
     std::string line;
