@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "TestData/Fnv1a.h"
+#include "Simulation/Fnv1a.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/NativeString.h"
 
@@ -33,7 +33,7 @@ void ExpectCalibrationError(Read read, int code, const std::string& function,
 // to the last bit.
 template <typename Values> std::uint64_t BitHash(const Values& values)
 {
-    TestData::Fnv1a hash;
+    Simulation::Fnv1a hash;
     for (const double value : values) hash.Add(value);
     return hash.Value();
 }

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "TestData/ModelChart.h"
+#include "Simulation/ModelChart.h"
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
@@ -26,8 +26,8 @@ void WholeCalculation(benchmark::State& state)
     // Head 0 prints a little darker than the base rows, so that every
     // curve has something to correct.
     const auto measurement =
-        TestData::ChartPrinter(weights,
-                               ModelTest::BaseResponse([](const TestData::PatchKind& k, int) {
+        Simulation::ChartPrinter(weights,
+                               ModelTest::BaseResponse([](const Simulation::PatchKind& k, int) {
                                    return k.head == 0 ? 0.95 : 1.0;
                                }))
             .Measure();

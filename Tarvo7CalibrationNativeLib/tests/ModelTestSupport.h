@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
-#include "TestData/ModelChart.h"
+#include "Simulation/ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -18,9 +18,9 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "TestData/ChartLayout.h"
-#include "TestData/ChartPrinter.h"
-#include "TestData/Fnv1a.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ChartPrinter.h"
+#include "Simulation/Fnv1a.h"
 #include "YenoCommonNative/NativeString.h"
 
 namespace ModelTest {
@@ -59,7 +59,7 @@ inline ExpectedError InternalError(const std::string& function)
     return {3, "Tarvo7CalibrationNativeLib::" + function, 0, "Internal error."};
 }
 
-using TestData::Fnv1a;
+using Simulation::Fnv1a;
 
 // The model's numbers for one measured chart, made the way the colour-ID
 // writing makes them.
@@ -73,12 +73,12 @@ struct ModelRun
 
 // Measures the chart of `response`, estimates the rows and builds the
 // calculator (unless `calculate` is false).
-inline ModelRun RunModel(const TestData::ChartPrinter::ToneResponse& response,
+inline ModelRun RunModel(const Simulation::ChartPrinter::ToneResponse& response,
                          std::pair<int, int> fid, bool calculate = true)
 {
     using namespace Tarvo7CalibrationNativeLib;
     const auto weights = Tarvo7WeightTable().Weight();
-    const auto chart = TestData::ChartPrinter(weights, response).Measure();
+    const auto chart = Simulation::ChartPrinter(weights, response).Measure();
     const Tarvo7ReflectionRateData::Sheets sheets = {chart.SheetSpectra(0), chart.SheetSpectra(1)};
 
     ModelRun run;

@@ -50,10 +50,10 @@ int FirstToneJump(const Row& curve, int n)
 
 // Head 0 prints one (dot, nozzle) of wave 0 with `factor` per tone level,
 // everything else as the base rows.
-TestData::ChartPrinter::ToneResponse HeadZeroDiffers(int dot, int nozzle,
+Simulation::ChartPrinter::ToneResponse HeadZeroDiffers(int dot, int nozzle,
                                                      std::array<double, 7> factor)
 {
-    return BaseResponse([=](const TestData::PatchKind& k, int level) {
+    return BaseResponse([=](const Simulation::PatchKind& k, int level) {
         return k.head == 0 && k.wave == 0 && k.dot == dot && k.nozzle == nozzle ? factor[level]
                                                                                 : 1.0;
     });
@@ -112,7 +112,7 @@ TEST(Tarvo7ModelCalculation, EachHeadsFidEntersOnlyItsEstimatedRows)
 
 TEST(Tarvo7ModelCalculation, DarkerHeadGivesCidBelow128)
 {
-    const auto run = RunModel(BaseResponse([](const TestData::PatchKind& k, int level) {
+    const auto run = RunModel(BaseResponse([](const Simulation::PatchKind& k, int level) {
                                   return k.head == 0 && level > 0 ? 0.9 : 1.0;
                               }),
                               {7, 7});

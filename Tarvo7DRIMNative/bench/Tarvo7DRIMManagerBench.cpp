@@ -9,8 +9,8 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/ModelChart.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -22,12 +22,12 @@ namespace {
 // 70 tables of their own, none shared, as a file of about 4.5 MB.
 std::vector<std::uint8_t> SeventyTables()
 {
-    TestData::RegulationImage image;
+    Simulation::RegulationImage image;
     int seed = 0;
-    for (const auto& key : TestData::RegulationImage::CidKeys()) {
+    for (const auto& key : Simulation::RegulationImage::CidKeys()) {
         ++seed;
         image.AddEntry(
-            key, image.AddTable(TestData::RegulationImage::MakeTable([seed](int row, int col) {
+            key, image.AddTable(Simulation::RegulationImage::MakeTable([seed](int row, int col) {
                 return static_cast<std::uint8_t>(row + col * seed);
             })));
     }
@@ -68,7 +68,7 @@ void WriteColorIDToTheSimulatedPrinter(benchmark::State& state)
     usb.Update();
     Tarvo7DRIMNative::Tarvo7DRIMManagerNative manager(&usb, nullptr);
     const auto chart =
-        TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
                                ModelTest::BaseResponse())
             .Measure();
     for (auto _ : state)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Tarvo7DRIMNative/RegurationResource.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
@@ -19,7 +19,7 @@ const Tarvo7DRIMNative::RegurationResource& EmptyResource()
 {
     static const TestSupport::TemporaryFolder folder;
     static const Tarvo7DRIMNative::RegurationResource resource = [] {
-        const auto bytes = TestData::RegulationImage().Bytes();
+        const auto bytes = Simulation::RegulationImage().Bytes();
         return Tarvo7DRIMNative::RegurationResource(
             TestSupport::Wide(folder.Write("empty.bin", std::string(bytes.begin(), bytes.end()))));
     }();

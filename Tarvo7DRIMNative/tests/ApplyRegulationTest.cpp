@@ -5,13 +5,13 @@
 
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 using Tarvo7DRIMNative::RegurationResource;
 using Tarvo7DRIMNative::Tarvo7DRIMManagerNative;
-using TestData::RegulationImage;
+using Simulation::RegulationImage;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -60,7 +60,7 @@ TEST(ApplyRegulation, RowIndexTablesKeepTheComputedCID)
 {
     const auto cid = Sequence(3, 7);
     EXPECT_EQ(Tarvo7DRIMManagerNative::ApplyRegulation(cid, Sequence(200, 5),
-                                                       Resource(TestData::RowIndexRegulation())),
+                                                       Resource(Simulation::RowIndexRegulation())),
               cid);
 }
 
@@ -115,7 +115,7 @@ TEST(ApplyRegulation, EveryKind9TableMustBeThereThoughNoneReachesTheResult)
 
 TEST(ApplyRegulation, CidsOfAnotherLengthAreRefused)
 {
-    const auto resource = Resource(TestData::RowIndexRegulation());
+    const auto resource = Resource(Simulation::RowIndexRegulation());
     for (const auto& [cid, fromHID] :
          {std::pair{Bytes(59), Bytes(216)}, std::pair{Bytes(216), Bytes(0)},
           std::pair{Bytes(217), Bytes(216)}}) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestData/ChartLayout.h"
+#include "Simulation/ChartLayout.h"
 #include "Tarvo7DRIMNative/Tarvo7ChartInfo.h"
 
 // The test data generator lays the chart out from the rules by which it was
@@ -12,9 +12,9 @@ TEST(Tarvo7ChartInfo, AgreesWithTheChartLayoutRules)
     const auto chart = Tarvo7ChartInfo::CreatePatchInfo(
         Tarvo7DRIMNative::Tarvo7ChartDutyTable().Values(),
         Tarvo7DRIMNative::Tarvo7ArrangeTable().Values());
-    ASSERT_EQ(chart.size(), static_cast<std::size_t>(TestData::ChartLayout::PositionCount));
-    for (int i = 0; i < TestData::ChartLayout::PositionCount; ++i) {
-        const auto expected = TestData::ChartLayout::Position(i);
+    ASSERT_EQ(chart.size(), static_cast<std::size_t>(Simulation::ChartLayout::PositionCount));
+    for (int i = 0; i < Simulation::ChartLayout::PositionCount; ++i) {
+        const auto expected = Simulation::ChartLayout::Position(i);
         const auto& patch = chart[static_cast<std::size_t>(i)];
         if (expected.paper) {
             EXPECT_EQ(patch.duty, 0) << i;

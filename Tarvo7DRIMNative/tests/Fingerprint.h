@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "TestData/Fnv1a.h"
+#include "Simulation/Fnv1a.h"
 #include "YenoCalibration/ChartInfo.h"
 
 // The fingerprints the built-in tables are pinned with: the hash of every
 // value, and of every field of a chart entry in order.
-class Fingerprint : public TestData::Fnv1a
+class Fingerprint : public Simulation::Fnv1a
 {
 public:
     using Fnv1a::Add;

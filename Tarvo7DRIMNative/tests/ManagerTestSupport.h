@@ -11,8 +11,8 @@
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/PrintFiles.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/FactoryCommandTest.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/ProcessScopes.h"
@@ -184,9 +184,9 @@ protected:
         for (auto b : PrinterCidBlock())
             cid += std::to_string(b) + "\n";
         folder_.Write("offline/cid_from_hid.txt", cid);
-        WriteRegulation(TestData::RegulationRequest{});
-        TestData::MakePrintFileFolder(folder_ / "resource/prnFile/011_RNX1", 14, 3000);
-        TestData::MakePrintFileFolder(folder_ / "resource/prnFile/012_RNX5", 14, 1000);
+        WriteRegulation(Simulation::RegulationRequest{});
+        Simulation::MakePrintFileFolder(folder_ / "resource/prnFile/011_RNX1", 14, 3000);
+        Simulation::MakePrintFileFolder(folder_ / "resource/prnFile/012_RNX5", 14, 1000);
         usb_.Update();
         // The printer's construction commands, as a simulated printer of
         // our own sends them.
@@ -197,9 +197,9 @@ protected:
         std::filesystem::remove(folder_.Path() / "construction_ReceiveCommand.bin");
     }
 
-    void WriteRegulation(const TestData::RegulationRequest& request) const
+    void WriteRegulation(const Simulation::RegulationRequest& request) const
     {
-        const auto bytes = TestData::MakeRegulationImage(request).Bytes();
+        const auto bytes = Simulation::MakeRegulationImage(request).Bytes();
         folder_.Write("resource/regulation.bin", std::string(bytes.begin(), bytes.end()));
     }
 

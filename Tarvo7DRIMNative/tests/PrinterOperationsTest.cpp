@@ -106,7 +106,7 @@ TEST_F(PrinterOperations, AChartFolderWithoutExactly14FilesFailsAfterTheDateLine
     for (int count : {13, 15, 0}) {
         SCOPED_TRACE(count);
         std::filesystem::remove_all(folder_.Path() / folder);
-        TestData::MakePrintFileFolder(folder_ / folder, count, 10);
+        Simulation::MakePrintFileFolder(folder_ / folder, count, 10);
         // Files of other kinds do not count.
         folder_.Write(folder + "/readme.txt", "x");
         TestSupport::ExpectFailure<YenoRuntimeException>(

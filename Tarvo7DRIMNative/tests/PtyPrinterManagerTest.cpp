@@ -8,7 +8,7 @@
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "ManagerTestSupport.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "TestData/ModelChart.h"
+#include "Simulation/ModelChart.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -30,11 +30,11 @@ protected:
     {
         folder_.Write("settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=1\r\n"
                                       "[FILES]\r\nreguration_resource=regulation.bin\r\n");
-        TestData::RegulationRequest limits;
+        Simulation::RegulationRequest limits;
         limits.all = "clamp:120-140";
-        const auto bytes = TestData::MakeRegulationImage(limits).Bytes();
+        const auto bytes = Simulation::MakeRegulationImage(limits).Bytes();
         folder_.Write("regulation.bin", std::string(bytes.begin(), bytes.end()));
-        TestData::MakePrintFileFolder(folder_ / "resource/prnFile/011_RNX1", 14, 100);
+        Simulation::MakePrintFileFolder(folder_ / "resource/prnFile/011_RNX1", 14, 100);
 
         TestSupport::UsbDeviceSpec spec;
         spec.manufacturer = "VORAN";
@@ -74,8 +74,8 @@ TEST_F(PtyPrinterManager, WriteColorIDChangesOnlyTheCidAndHeadCorrectionBlocks)
 {
     const Bytes before = stand_->Flash(0, TestSupport::PtyFlashPrinter::FlashSize);
     const auto chart =
-        TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                               ModelTest::BaseResponse([](const TestData::PatchKind& kind, int) {
+        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+                               ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
                                    return kind.head == 1 ? 1.1 : 1.0;
                                }))
             .Measure();

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "Tarvo7DRIMNative/RegurationResource.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 using Tarvo7DRIMNative::RegurationResource;
-using TestData::RegulationImage;
+using Simulation::RegulationImage;
 using YenoCommonNative::YenoRuntimeException;
 
 namespace {
@@ -461,7 +461,7 @@ TEST(RegurationResource, ReadsTheWritersFiles)
         for (int col = 0; col < 256; ++col)
             text += std::to_string((row + col) % 256) + (col < 255 ? ", " : "\r\n");
     }
-    TestData::RegulationRequest request;
+    Simulation::RegulationRequest request;
     request.tables = {
         {RegulationImage::MakeKey(0, 7, 5), "clamp:10-200"},
         {RegulationImage::MakeKey(2, 8, 3), "file:" + folder.Write("table.txt", text)},
@@ -469,7 +469,7 @@ TEST(RegurationResource, ReadsTheWritersFiles)
     request.omitted = {RegulationImage::MakeKey(0, 9, 3)};
     request.year = 2031;
     request.second = 7;
-    const Parsed parsed(TestData::MakeRegulationImage(request).Bytes());
+    const Parsed parsed(Simulation::MakeRegulationImage(request).Bytes());
     const auto& resource = parsed.resource;
 
     EXPECT_EQ(resource.Infos().size(), 70u);
@@ -493,6 +493,6 @@ TEST(RegurationResource, ReadsTheWritersFiles)
                                std::string(text).replace(text.find("\n0,"), 3, "\n256,")),
         "file:" + folder.Write("long.txt", text + "0\n")};
     for (const auto& spec : bad) {
-        EXPECT_THROW(TestData::RegulationTable(spec), std::invalid_argument) << spec;
+        EXPECT_THROW(Simulation::RegulationTable(spec), std::invalid_argument) << spec;
     }
 }

@@ -11,7 +11,7 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "TestData/ModelChart.h"
+#include "Simulation/ModelChart.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "win32/Time.h"
@@ -28,11 +28,11 @@ constexpr std::uint32_t HeadCorrectionAddress = 0x5800;
 
 // A chart printed by heads of which head 0 prints 10 % darker than the
 // model's base, as the instrument measures it.
-const TestData::ChartMeasurement& Chart()
+const Simulation::ChartMeasurement& Chart()
 {
-    static const TestData::ChartMeasurement chart =
-        TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                               ModelTest::BaseResponse([](const TestData::PatchKind& kind, int) {
+    static const Simulation::ChartMeasurement chart =
+        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+                               ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
                                    return kind.head == 0 ? 0.9 : 1.0;
                                }))
             .Measure();
@@ -102,7 +102,7 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
 {
     // The chart first, as the host runs it; the regulation holds the
     // computed values of the first 60 bytes within 130 to 135.
-    TestData::RegulationRequest limits;
+    Simulation::RegulationRequest limits;
     limits.all = "clamp:130-135";
     WriteRegulation(limits);
     manager_.PrintCalibrationChart(0);
@@ -260,8 +260,8 @@ TEST_F(WriteColorID, PagesOfOtherLengthsAreRefusedBeforeThePrinterIsTouched)
 
 TEST_F(WriteColorID, AMissingRegulationTableFailsAfterThePrintersOwnCID)
 {
-    TestData::RegulationRequest request;
-    request.omitted = {TestData::RegulationImage::MakeKey(0, 9, 3)};
+    Simulation::RegulationRequest request;
+    request.omitted = {Simulation::RegulationImage::MakeKey(0, 9, 3)};
     WriteRegulation(request);
     TestSupport::ExpectFailure<YenoRuntimeException>(
         [&] { Run(); }, 24, "Tarvo7DRIMNative::RegurationResource::RegurationValue", 66,
@@ -287,7 +287,7 @@ TEST_F(WriteColorID, RegulationFileProblemsFailBeforeTheCIDIsWritten)
          [&] { std::filesystem::remove(folder_.Path() / "resource/regulation.bin"); }, 12},
         {"regulation file of another version",
          [&] {
-             auto image = TestData::MakeRegulationImage({});
+             auto image = Simulation::MakeRegulationImage({});
              image.version = 2;
              const auto bytes = image.Bytes();
              folder_.Write("resource/regulation.bin", std::string(bytes.begin(), bytes.end()));

@@ -11,9 +11,9 @@
 #include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7DRIMCLI/Tarvo7DRIMManagerCLI.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/ModelChart.h"
-#include "TestData/PrintFiles.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TimeScopes.h"
@@ -58,9 +58,9 @@ protected:
     Tarvo7DRIMManagerCLITest()
     {
         folder_.Write("settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=1\r\n[FILES]\r\nreguration_resource=regulation.bin\r\n");
-        TestData::RegulationRequest limits;
+        Simulation::RegulationRequest limits;
         limits.all = "clamp:120-140";
-        const auto bytes = TestData::MakeRegulationImage(limits).Bytes();
+        const auto bytes = Simulation::MakeRegulationImage(limits).Bytes();
         folder_.Write("regulation.bin", std::string(bytes.begin(), bytes.end()));
 
         TestSupport::UsbDeviceSpec spec;
@@ -120,10 +120,10 @@ protected:
         return std::count(pauses.begin(), pauses.end(), milliseconds);
     }
 
-    TestData::ChartMeasurement Chart() const
+    Simulation::ChartMeasurement Chart() const
     {
-        return TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                                      ModelTest::BaseResponse([](const TestData::PatchKind& kind, int) {
+        return Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+                                      ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
                                           return kind.head == 0 ? 0.95 : 1.0;
                                       }))
             .Measure();

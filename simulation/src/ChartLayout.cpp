@@ -1,10 +1,10 @@
-#include "TestData/ChartLayout.h"
+#include "Simulation/ChartLayout.h"
 
 #include <stdexcept>
 
 #include "YenoCalibration/ChartInfo.h"
 
-namespace TestData {
+namespace Simulation {
 
 namespace {
 
@@ -93,4 +93,4 @@ ChartPosition ChartLayout::Position(int index)
     return p;
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -1,10 +1,10 @@
-#include "TestData/ChartMeasurement.h"
+#include "Simulation/ChartMeasurement.h"
 
 #include <stdexcept>
 
-#include "TestData/ChartLayout.h"
+#include "Simulation/ChartLayout.h"
 
-namespace TestData {
+namespace Simulation {
 
 std::vector<std::array<double, 36>> ChartMeasurement::SheetSpectra(int sheet) const
 {
@@ -32,4 +32,4 @@ std::vector<std::array<double, 36>> ChartMeasurement::SheetSpectra(int sheet) co
     return rows;
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -1,13 +1,13 @@
-#include "TestData/ChartPrinter.h"
+#include "Simulation/ChartPrinter.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "TestData/ChartLayout.h"
-#include "TestData/Colorimetry.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/Colorimetry.h"
 
-namespace TestData {
+namespace Simulation {
 
 namespace {
 
@@ -151,4 +151,4 @@ ChartMeasurement ChartPrinter::Measure() const
     return m;
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -1,8 +1,8 @@
-#include "TestData/Colorimetry.h"
+#include "Simulation/Colorimetry.h"
 
 #include <cmath>
 
-namespace TestData {
+namespace Simulation {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::array<double, 3> Colorimetry::SpectrumToLab(const std::array<double, BandCo
     return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -1,4 +1,4 @@
-#include "TestData/FileWriting.h"
+#include "Simulation/FileWriting.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace TestData {
+namespace Simulation {
 
 std::string WriteFailureReason(const std::filesystem::path& file, int error)
 {
@@ -69,4 +69,4 @@ void MakeFolders(const std::filesystem::path& folder)
     }
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -1,12 +1,12 @@
-#include "TestData/InstrumentDataFiles.h"
+#include "Simulation/InstrumentDataFiles.h"
 
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
 
-#include "TestData/ChartLayout.h"
+#include "Simulation/ChartLayout.h"
 
-namespace TestData {
+namespace Simulation {
 namespace {
 
 template <std::size_t N>
@@ -68,4 +68,4 @@ std::string InstrumentDataFiles::Write(const std::filesystem::path& folder,
     return contents.section;
 }
 
-} // namespace TestData
+} // namespace Simulation

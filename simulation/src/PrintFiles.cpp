@@ -1,12 +1,12 @@
-#include "TestData/PrintFiles.h"
+#include "Simulation/PrintFiles.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
-#include "TestData/FileWriting.h"
+#include "Simulation/FileWriting.h"
 
-namespace TestData {
+namespace Simulation {
 
 std::vector<std::uint8_t> PrintFileBytes(int index, std::size_t size)
 {
@@ -61,4 +61,4 @@ std::vector<std::string> MakePrintFileFolder(const std::string& folder, int coun
     return paths;
 }
 
-} // namespace TestData
+} // namespace Simulation

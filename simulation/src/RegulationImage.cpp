@@ -1,4 +1,4 @@
-#include "TestData/RegulationImage.h"
+#include "Simulation/RegulationImage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace TestData {
+namespace Simulation {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value)
@@ -138,9 +138,9 @@ RegulationImage RowIndexRegulation()
     return image;
 }
 
-} // namespace TestData
+} // namespace Simulation
 
-namespace TestData {
+namespace Simulation {
 
 RegulationImage::Table RegulationTable(const std::string& spec)
 {
@@ -226,4 +226,4 @@ RegulationImage MakeRegulationImage(const RegulationRequest& request)
     return image;
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -5,11 +5,11 @@
 #include <tuple>
 
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "TestData/ChartLayout.h"
-#include "TestData/ChartPrinter.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ChartPrinter.h"
 
-using TestData::ChartLayout;
-using TestData::ChartPosition;
+using Simulation::ChartLayout;
+using Simulation::ChartPosition;
 
 namespace {
 
@@ -106,13 +106,13 @@ TEST(ChartTestData, PrinterPrintsTheChosenWeightedReflectance)
     const auto weights = Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight();
     // Within each nozzle's band window, falling with the duty, a little
     // different per head and nozzle.
-    auto chosen = [&weights](const TestData::PatchKind& k, int duty) {
+    auto chosen = [&weights](const Simulation::PatchKind& k, int duty) {
         double window = 0;
         for (double w : weights[k.nozzle])
             window += w;
         return window * (1.0 - duty / 300.0) * (1.0 - 0.05 * k.head) - 0.01 * k.nozzle;
     };
-    const auto chart = TestData::ChartPrinter(weights, chosen).Measure();
+    const auto chart = Simulation::ChartPrinter(weights, chosen).Measure();
     for (int page = 0; page < 4; ++page) {
         ASSERT_EQ(chart.spectrum[page].size(),
                   static_cast<std::size_t>(ChartLayout::PageSize(page)));
@@ -145,7 +145,7 @@ TEST(ChartTestData, PrinterPrintsTheChosenWeightedReflectance)
     EXPECT_GT(paper[0], 90.0f);
     EXPECT_LT(std::fabs(paper[1]) + std::fabs(paper[2]), 10.0f);
     EXPECT_THROW(
-        TestData::ChartPrinter(weights, [](const TestData::PatchKind&, int) { return 0.0; })
+        Simulation::ChartPrinter(weights, [](const Simulation::PatchKind&, int) { return 0.0; })
             .Measure(),
         std::invalid_argument);
 }

@@ -23,7 +23,7 @@
 #include "ConsoleSink.h"
 #include "FolderRefused.h"
 #include "OfflineFolder.h"
-#include "TestData/ResponseArguments.h"
+#include "Simulation/ResponseArguments.h"
 #include "WorkingFolderLock.h"
 #include "YenoPlatform/KeyState.h"
 #include "YenoPlatform/PlatformControl.h"
@@ -156,7 +156,7 @@ std::string TakeFid(const std::string& value, Options& options)
 {
     if (options.fidGiven)
         return "--fid is given twice";
-    if (auto bad = TestData::ParseFidPair(value, options.printer.fid); !bad.empty())
+    if (auto bad = Simulation::ParseFidPair(value, options.printer.fid); !bad.empty())
         return bad;
     options.fidGiven = true;
     options.printerGiven = true;
@@ -167,10 +167,10 @@ std::string TakeFid(const std::string& value, Options& options)
 std::string TakeMisread(const std::string& value, Options& options)
 {
     const std::size_t colon = value.find(':');
-    const auto page = TestData::ParseNumber<int>(std::string_view(value).substr(0, colon));
+    const auto page = Simulation::ParseNumber<int>(std::string_view(value).substr(0, colon));
     const auto strip = colon == std::string::npos
                            ? std::nullopt
-                           : TestData::ParseNumber<int>(std::string_view(value).substr(colon + 1));
+                           : Simulation::ParseNumber<int>(std::string_view(value).substr(colon + 1));
     if (!page || !strip || *page < 0 || *page >= Calibrate::PageCount || *strip < 1 ||
         *strip > Calibrate::StripsOfPage[*page]) {
         // The text names the chart's pages and strips as they stand.
@@ -227,7 +227,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
     } else if (word.option == "--offline") {
         return TakeOffline(word.value, options);
     } else if (word.option == "--head") {
-        if (auto bad = TestData::ParseHeadFactors(word.value, options.printer.headFactor);
+        if (auto bad = Simulation::ParseHeadFactors(word.value, options.printer.headFactor);
             !bad.empty())
             return bad;
         options.printerGiven = true;

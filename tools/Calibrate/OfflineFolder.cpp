@@ -9,12 +9,12 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
-#include "TestData/ChartLayout.h"
-#include "TestData/ChartPrinter.h"
-#include "TestData/InstrumentDataFiles.h"
-#include "TestData/ModelChart.h"
-#include "TestData/PrintFiles.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ChartPrinter.h"
+#include "Simulation/InstrumentDataFiles.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
 
 namespace Calibrate {
 namespace {
@@ -29,16 +29,16 @@ constexpr std::size_t PrintFileSize = 4096;
 // it. The spectra carry the head response; the L*a*b* values are the chart's
 // targets, which the strip check accepts. The colour ID is made from the
 // spectra only, so the targets change nothing in it.
-TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
+Simulation::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
 {
-    const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
+    const auto response = ModelTest::BaseResponse([&](const Simulation::PatchKind& kind, int) {
         const auto found = printer.headFactor.find(kind.head);
         return found == printer.headFactor.end() ? 1.0 : found->second;
     });
-    auto chart = TestData::ChartPrinter(
+    auto chart = Simulation::ChartPrinter(
                      Tarvo7CalibrationNativeLib::Tarvo7WeightTable::DefaultWeightTable(), response)
                      .Measure();
-    for (int page = 0; page < TestData::ChartLayout::PageCount; ++page) {
+    for (int page = 0; page < Simulation::ChartLayout::PageCount; ++page) {
         const auto targets = Tarvo7DRIMNative::Tarvo7CheckScanData::CreatePagePatchInfo(page);
         auto& lab = chart.lab[static_cast<std::size_t>(page)];
         if (targets.size() != lab.size())
@@ -49,15 +49,15 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
     }
     if (printer.misread) {
         const auto [page, strip] = *printer.misread;
-        const auto at = static_cast<std::ptrdiff_t>(strip * TestData::ChartLayout::StripLength);
+        const auto at = static_cast<std::ptrdiff_t>(strip * Simulation::ChartLayout::StripLength);
         auto& lab = chart.lab[static_cast<std::size_t>(page)];
         auto& spectrum = chart.spectrum[static_cast<std::size_t>(page)];
         std::vector<std::array<float, 3>> wrongLab(
-            lab.begin() + at, lab.begin() + at + TestData::ChartLayout::StripLength);
+            lab.begin() + at, lab.begin() + at + Simulation::ChartLayout::StripLength);
         for (auto& patch : wrongLab)
             patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
         const std::vector<std::array<float, Dimensions::BandCount>> sameSpectra(
-            spectrum.begin() + at, spectrum.begin() + at + TestData::ChartLayout::StripLength);
+            spectrum.begin() + at, spectrum.begin() + at + Simulation::ChartLayout::StripLength);
         lab.insert(lab.begin() + at, wrongLab.begin(), wrongLab.end());
         spectrum.insert(spectrum.begin() + at, sameSpectra.begin(), sameSpectra.end());
     }
@@ -66,15 +66,15 @@ TestData::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
 
 // Every table the colour-ID writing looks up holds the written value (row:
 // the computed one) within a span around the printer's own value (column).
-TestData::RegulationImage Regulation()
+Simulation::RegulationImage Regulation()
 {
-    TestData::RegulationImage image;
-    const std::size_t table = image.AddTable(TestData::RegulationImage::MakeTable([](int row,
+    Simulation::RegulationImage image;
+    const std::size_t table = image.AddTable(Simulation::RegulationImage::MakeTable([](int row,
                                                                                      int col) {
         return static_cast<std::uint8_t>(std::clamp(row, std::max(col - SimulatedRegulationSpan, 0),
                                                     std::min(col + SimulatedRegulationSpan, 255)));
     }));
-    for (const auto& key : TestData::RegulationImage::CidKeys())
+    for (const auto& key : Simulation::RegulationImage::CidKeys())
         image.AddEntry(key, table);
     return image;
 }
@@ -114,9 +114,9 @@ std::string OwnCidText()
 
 OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
 {
-    const auto instrument = TestData::InstrumentDataFiles::Make(
-        MeasuredChart(printer), printer.i1Pro3 ? TestData::InstrumentDataFiles::Kind::I1Pro3
-                                               : TestData::InstrumentDataFiles::Kind::I1Pro2);
+    const auto instrument = Simulation::InstrumentDataFiles::Make(
+        MeasuredChart(printer), printer.i1Pro3 ? Simulation::InstrumentDataFiles::Kind::I1Pro3
+                                               : Simulation::InstrumentDataFiles::Kind::I1Pro2);
     OfflineFolderFiles::Files files;
     files.emplace_back("settings.ini", SettingsText(printer, instrument.section));
     const auto regulation = Regulation().Bytes();
@@ -124,8 +124,8 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
                        std::string(regulation.begin(), regulation.end()));
     for (const char* sheet : SheetPrintFolders) {
         for (int i = 0; i < PrintFilesPerSheet; ++i) {
-            const auto bytes = TestData::PrintFileBytes(i, PrintFileSize);
-            files.emplace_back(std::string(sheet) + "/" + TestData::PrintFileName(i),
+            const auto bytes = Simulation::PrintFileBytes(i, PrintFileSize);
+            files.emplace_back(std::string(sheet) + "/" + Simulation::PrintFileName(i),
                                std::string(bytes.begin(), bytes.end()));
         }
     }

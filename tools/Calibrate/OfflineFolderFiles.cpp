@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "FolderRefused.h"
-#include "TestData/Fnv1a.h"
+#include "Simulation/Fnv1a.h"
 #include "WorkingFolderLock.h"
 #include "YenoCommonNative/SystemErrorText.h"
 #include "YenoPlatform/NativePath.h"
@@ -37,7 +37,7 @@ constexpr DWORD MostBytesPerWrite = 1u << 20;
 
 std::string Checksum(std::string_view bytes)
 {
-    TestData::Fnv1a hash;
+    Simulation::Fnv1a hash;
     for (const char c : bytes)
         hash.Add(static_cast<std::uint8_t>(c));
     char text[40];

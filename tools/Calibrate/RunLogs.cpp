@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Tarvo7DRIMNative/RunLogNames.h"
-#include "TestData/TextLines.h"
+#include "Simulation/TextLines.h"
 #include "YenoPlatform/NativePath.h"
 
 namespace Calibrate {
@@ -44,7 +44,7 @@ std::filesystem::path RunLogFile(const std::filesystem::path& cidLog, const std:
 
 CidLog ReadCidLog(const std::filesystem::path& file)
 {
-    const auto lines = TestData::TextLines(file);
+    const auto lines = Simulation::TextLines(file);
     CidLog log;
     // The first line is the legend.
     for (std::size_t row = 0; row < log.written.size(); ++row) {
@@ -61,7 +61,7 @@ CidLog ReadCidLog(const std::filesystem::path& file)
 std::vector<std::uint8_t> ReadHeadCorrectionLog(const std::filesystem::path& file)
 {
     std::vector<std::uint8_t> records;
-    for (const auto& line : TestData::TextLines(file)) {
+    for (const auto& line : Simulation::TextLines(file)) {
         const auto values = LogLineValues<int>(line);
         if (values.empty())
             break;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
-#include "TestData/NumberText.h"
+#include "Simulation/NumberText.h"
 #include "YenoCommonNative/DateTime.h"
 
 namespace Calibrate {
@@ -41,12 +41,12 @@ std::filesystem::path RunLogFile(const std::filesystem::path& cidLog, const std:
 // when a piece is not one.
 template <typename Number> std::vector<Number> LogLineValues(std::string_view line)
 {
-    auto pieces = TestData::SplitAtCommas(line);
+    auto pieces = Simulation::SplitAtCommas(line);
     if (pieces.size() > 1 && pieces.back().empty())
         pieces.pop_back();
     std::vector<Number> values;
     for (const std::string_view piece : pieces) {
-        const auto value = TestData::ParseNumber<Number>(piece);
+        const auto value = Simulation::ParseNumber<Number>(piece);
         if (!value)
             return {};
         values.push_back(*value);

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "CommandLine.h"
-#include "TestData/FileWriting.h"
+#include "Simulation/FileWriting.h"
 
 namespace CommandLine {
 
@@ -18,7 +18,7 @@ inline int RunMaker(const Program& program, const std::function<void()>& make)
 {
     try {
         make();
-    } catch (const TestData::FileInTheWay& e) {
+    } catch (const Simulation::FileInTheWay& e) {
         std::fprintf(stderr, "%s: %s; nothing was written (--force replaces it)\n", program.name,
                      e.what());
         return 2;

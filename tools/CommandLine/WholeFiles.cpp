@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "TestData/FileWriting.h"
+#include "Simulation/FileWriting.h"
 
 namespace CommandLine {
 namespace {
@@ -81,7 +81,7 @@ void WholeFiles::Add(const std::filesystem::path& file, std::string_view bytes)
         if (fd < 0 && errno != EEXIST) {
             const int error = errno;
             RemovePending();
-            throw CanNotWrite(file, TestData::WriteFailureReason(file, error));
+            throw CanNotWrite(file, Simulation::WriteFailureReason(file, error));
         }
     }
     if (fd < 0) {
@@ -120,7 +120,7 @@ void WholeFiles::PutInPlace()
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
         RemovePending();
         if (error == EEXIST && !replace_)
-            throw TestData::FileInTheWay(file);
+            throw Simulation::FileInTheWay(file);
         throw CanNotWrite(file, std::generic_category().message(error) +
                                     (replace_ && i > 0 ? "; the files before it were written"
                                                        : "; no file was written"));

@@ -28,7 +28,7 @@ public:
 
     // Renames every file written onto its name, in the order they were
     // added. Without `replace`, a file that appeared under one of the names
-    // since the maker looked throws TestData::FileInTheWay; the files put in
+    // since the maker looked throws Simulation::FileInTheWay; the files put in
     // place before it are taken away again, so nothing was written.
     void PutInPlace();
 

@@ -14,8 +14,8 @@
 #include "CommandLine/CommandLine.h"
 #include "ModelReport/ModelReport.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "TestData/ModelChart.h"
-#include "TestData/ResponseArguments.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/ResponseArguments.h"
 #include "YenoCommonNative/Exception.h"
 
 namespace {
@@ -66,11 +66,11 @@ std::string Take(const CommandLine::Word& word, Options& options)
         return {};
     }
     if (word.option == "--head")
-        return TestData::ParseHeadFactors(word.value, options.headFactor);
+        return Simulation::ParseHeadFactors(word.value, options.headFactor);
     if (options.fidGiven)
         return "--fid is given twice";
     options.fidGiven = true;
-    return TestData::ParseFidPair(word.value, options.fid);
+    return Simulation::ParseFidPair(word.value, options.fid);
 }
 
 // The colour ID with its key, a line per head and slot.
@@ -84,12 +84,12 @@ void PrintCid(const std::vector<std::uint8_t>& cid)
 // options' heads prints, as the simulated instrument measures it.
 ModelReport::ModelResult CalculateSimulatedChart(const Options& options)
 {
-    const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
+    const auto response = ModelTest::BaseResponse([&](const Simulation::PatchKind& kind, int) {
         auto found = options.headFactor.find(kind.head);
         return found == options.headFactor.end() ? 1.0 : found->second;
     });
     const auto weights = Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight();
-    const auto chart = TestData::ChartPrinter(weights, response).Measure();
+    const auto chart = Simulation::ChartPrinter(weights, response).Measure();
     auto patches = ModelTest::ChartPatches();
     return ModelReport::Calculate(patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)},
                                   options.fid);

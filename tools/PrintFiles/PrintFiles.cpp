@@ -14,9 +14,9 @@
 #include "CommandLine/CommandLine.h"
 #include "CommandLine/RunMaker.h"
 #include "CommandLine/WholeFiles.h"
-#include "TestData/FileWriting.h"
-#include "TestData/NumberText.h"
-#include "TestData/PrintFiles.h"
+#include "Simulation/FileWriting.h"
+#include "Simulation/NumberText.h"
+#include "Simulation/PrintFiles.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
     } else if (word.option == "--force") {
         options.force = true;
     } else {
-        const auto number = TestData::ParseNumber<unsigned long long>(word.value);
+        const auto number = Simulation::ParseNumber<unsigned long long>(word.value);
         if (word.option == "--count") {
             if (!number || *number > MaxCount)
                 return "--count '" + word.value + "' is not a whole number 0 to 99";
@@ -100,19 +100,19 @@ std::vector<std::filesystem::path> WritePrintFiles(const Options& options)
     const int count = static_cast<int>(options.count);
     std::vector<std::filesystem::path> paths;
     for (int i = 0; i < count; ++i)
-        paths.push_back(std::filesystem::path(options.folder) / TestData::PrintFileName(i));
+        paths.push_back(std::filesystem::path(options.folder) / Simulation::PrintFileName(i));
     // One file in the way stops the folder before anything is written.
     if (!options.force) {
         std::error_code ignored;
         for (const auto& path : paths) {
             if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
-                throw TestData::FileInTheWay(path);
+                throw Simulation::FileInTheWay(path);
         }
     }
-    TestData::MakeFolders(options.folder);
+    Simulation::MakeFolders(options.folder);
     CommandLine::WholeFiles files(options.force);
     for (int i = 0; i < count; ++i) {
-        const auto bytes = TestData::PrintFileBytes(i, static_cast<std::size_t>(options.size));
+        const auto bytes = Simulation::PrintFileBytes(i, static_cast<std::size_t>(options.size));
         files.Add(paths[static_cast<std::size_t>(i)],
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }

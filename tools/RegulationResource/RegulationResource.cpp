@@ -15,9 +15,9 @@
 #include "CommandLine/CommandLine.h"
 #include "CommandLine/RunMaker.h"
 #include "CommandLine/WholeFiles.h"
-#include "TestData/FileWriting.h"
-#include "TestData/NumberText.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/FileWriting.h"
+#include "Simulation/NumberText.h"
+#include "Simulation/RegulationImage.h"
 
 namespace {
 
@@ -66,17 +66,17 @@ constexpr CommandLine::Program Program{"yeno-regulation-resource", Usage, Help};
 const CommandLine::Grammar Syntax{{"--force"}, {"--date", "--all", "--table", "--omit"}, true};
 
 // A key's three numbers, each 0 to 255; with `rest`, "=TABLE" follows.
-bool ParseKey(const std::string& text, TestData::RegulationImage::Key& key, std::string* rest)
+bool ParseKey(const std::string& text, Simulation::RegulationImage::Key& key, std::string* rest)
 {
     const std::size_t equals = text.find('=');
     if ((rest == nullptr) != (equals == std::string::npos))
         return false;
-    const auto parts = TestData::SplitAtCommas(std::string_view(text).substr(0, equals));
+    const auto parts = Simulation::SplitAtCommas(std::string_view(text).substr(0, equals));
     if (parts.size() != 3)
         return false;
     int numbers[3] = {};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto number = TestData::ParseNumber<int>(parts[i]);
+        const auto number = Simulation::ParseNumber<int>(parts[i]);
         if (!number || *number < 0 || *number > 255)
             return false;
         numbers[i] = *number;
@@ -86,12 +86,12 @@ bool ParseKey(const std::string& text, TestData::RegulationImage::Key& key, std:
         if (rest->empty())
             return false;
     }
-    key = TestData::RegulationImage::MakeKey(numbers[0], numbers[1], numbers[2]);
+    key = Simulation::RegulationImage::MakeKey(numbers[0], numbers[1], numbers[2]);
     return true;
 }
 
 // The date of --date into the request; false when it is no real date and time.
-bool ParseDate(const std::string& text, TestData::RegulationRequest& request)
+bool ParseDate(const std::string& text, Simulation::RegulationRequest& request)
 {
     if (text.size() != 14)
         return false;
@@ -102,7 +102,7 @@ bool ParseDate(const std::string& text, TestData::RegulationRequest& request)
         const auto digits = std::string_view(text).substr(at, static_cast<std::size_t>(widths[i]));
         if (digits.find_first_not_of("0123456789") != std::string_view::npos)
             return false;
-        fields[i] = *TestData::ParseNumber<int>(digits);
+        fields[i] = *Simulation::ParseNumber<int>(digits);
         at += static_cast<std::size_t>(widths[i]);
     }
     const auto [year, month, day, hour, minute, second] = fields;
@@ -125,7 +125,7 @@ std::string CheckTable(const std::string& option, const std::string& value,
                        const std::string& table)
 {
     try {
-        TestData::RegulationTable(table);
+        Simulation::RegulationTable(table);
     } catch (const std::invalid_argument& e) {
         // The reason only: the option names the table already.
         std::string why = e.what();
@@ -139,12 +139,12 @@ std::string CheckTable(const std::string& option, const std::string& value,
 struct Options
 {
     std::string output;
-    TestData::RegulationRequest request;
+    Simulation::RegulationRequest request;
     bool force = false;
     bool help = false;
 };
 
-using Key = TestData::RegulationImage::Key;
+using Key = Simulation::RegulationImage::Key;
 
 // "GROUP,KIND,INK" of a key.
 std::string KeyText(const Key& key)
@@ -182,7 +182,7 @@ std::string ContradictsOmit(const Options& options, const Key& key, const std::s
     if (const std::string* table = TableOf(options, key))
         return "--omit '" + value + "' contradicts --table " + KeyText(key) + "=" + *table +
                ": key " + KeyText(key) + " is either left out or given a table";
-    const auto keys = TestData::RegulationImage::CidKeys();
+    const auto keys = Simulation::RegulationImage::CidKeys();
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
         return "--omit '" + value + "': key " + KeyText(key) +
                " is not in the file, which holds the 70 keys of the colour-ID writing (see "
@@ -195,7 +195,7 @@ std::string ContradictsOmit(const Options& options, const Key& key, const std::s
 std::string Take(const CommandLine::Word& word, Options& options)
 {
     const std::string& value = word.value;
-    TestData::RegulationImage::Key key{};
+    Simulation::RegulationImage::Key key{};
     if (word.IsOperand()) {
         if (!options.output.empty())
             return "one OUTPUT only: '" + value + "' is a second";
@@ -248,13 +248,13 @@ int main(int argc, char** argv)
     if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
         return *status;
     return CommandLine::RunMaker(Program, [&] {
-        const auto bytes = TestData::MakeRegulationImage(options.request).Bytes();
+        const auto bytes = Simulation::MakeRegulationImage(options.request).Bytes();
         // A file that is there already is checked first, so that a full
         // disk is not what tells the user about it.
         std::error_code ignored;
         if (!options.force &&
             std::filesystem::exists(std::filesystem::symlink_status(options.output, ignored)))
-            throw TestData::FileInTheWay(options.output);
+            throw Simulation::FileInTheWay(options.output);
         CommandLine::WholeFiles file(options.force);
         file.Add(options.output,
                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

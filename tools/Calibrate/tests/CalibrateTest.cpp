@@ -32,10 +32,10 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/ModelChart.h"
-#include "TestData/PrintFiles.h"
-#include "TestData/RegulationImage.h"
-#include "TestData/TextLines.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
+#include "Simulation/TextLines.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/File.h"
@@ -50,7 +50,7 @@ using CalibrateTest::RunningTool;
 using CalibrateTest::RunTool;
 using CalibrateTest::ToolCommand;
 using CalibrationNativeLib::Tarvo7FACommand;
-using TestData::TextLines;
+using Simulation::TextLines;
 
 // What the simulated printer was sent: the flash writes in order, and for
 // each the number of flash reads that came after it.
@@ -131,12 +131,12 @@ struct Expected
 Expected ExpectedFor(const std::map<int, double>& heads, std::pair<int, int> fid,
                      const fs::path& folder)
 {
-    const auto response = ModelTest::BaseResponse([&](const TestData::PatchKind& kind, int) {
+    const auto response = ModelTest::BaseResponse([&](const Simulation::PatchKind& kind, int) {
         const auto found = heads.find(kind.head);
         return found == heads.end() ? 1.0 : found->second;
     });
     const auto chart =
-        TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(), response)
+        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(), response)
             .Measure();
     auto patches = ModelTest::ChartPatches();
     const auto model =
@@ -589,9 +589,9 @@ const char* const RealSettings =
 
 std::string RegulationBytes(std::size_t skippedKey = static_cast<std::size_t>(-1))
 {
-    TestData::RegulationImage image;
-    const std::size_t table = image.AddTable(TestData::RegulationImage::RowIndexTable());
-    const auto keys = TestData::RegulationImage::CidKeys();
+    Simulation::RegulationImage image;
+    const std::size_t table = image.AddTable(Simulation::RegulationImage::RowIndexTable());
+    const auto keys = Simulation::RegulationImage::CidKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (k != skippedKey)
             image.AddEntry(keys[k], table);
@@ -610,8 +610,8 @@ void MakePrinterFolder(const fs::path& folder)
 {
     WriteFile(folder / "settings.ini", RealSettings);
     WriteFile(folder / "resource/regulation.bin", RegulationBytes());
-    TestData::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
-    TestData::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());
+    Simulation::MakePrintFileFolder((folder / "resource/prnFile/011_RNX1").string());
+    Simulation::MakePrintFileFolder((folder / "resource/prnFile/012_RNX5").string());
     fs::create_directories(folder / "resource/Pro2SDK");
     fs::create_directories(folder / "resource/Pro3SDK");
     fs::create_symlink(fs::path(FAKE_SDK_DIRECTORY) / "FakeI1Pro.so",

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "RunTool.h"
-#include "TestData/TextLines.h"
+#include "Simulation/TextLines.h"
 #include "TestSupport/TemporaryFolder.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using CalibrateTest::MountTmpfs;
 using CalibrateTest::RunInMountNamespace;
 using TestSupport::TemporaryFolder;
-using TestData::TextLines;
+using Simulation::TextLines;
 
 std::string Read(const fs::path& file)
 {

@@ -31,11 +31,11 @@
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "TestData/ChartLayout.h"
-#include "TestData/ModelChart.h"
-#include "TestData/PrintFiles.h"
-#include "TestData/RegulationImage.h"
-#include "TestData/TextLines.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
+#include "Simulation/TextLines.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/UsbFixture.h"
@@ -49,7 +49,7 @@ using CalibrateTest::Outcome;
 using CalibrationNativeLib::Tarvo7FACommand;
 using TestSupport::PtyFlashPrinter;
 using TestSupport::PtyPrinter;
-using TestData::TextLines;
+using Simulation::TextLines;
 
 constexpr const char* Serial = "RR-1";
 constexpr std::uint32_t CidAddress = PtyFlashPrinter::CidAddress;
@@ -116,13 +116,13 @@ std::string SanitizerRuntimes()
 // base, head 1 5 % lighter) and the instrument measures it: the spectra
 // carry the heads' response; the L*a*b* values are the chart's targets,
 // which the strip check accepts and the calculation does not use.
-TestData::ChartMeasurement MeasuredChart(double head0 = 0.9, double head1 = 1.05)
+Simulation::ChartMeasurement MeasuredChart(double head0 = 0.9, double head1 = 1.05)
 {
-    const auto response = ModelTest::BaseResponse([=](const TestData::PatchKind& kind, int) {
+    const auto response = ModelTest::BaseResponse([=](const Simulation::PatchKind& kind, int) {
         return kind.head == 0 ? head0 : kind.head == 1 ? head1 : 1.0;
     });
     auto chart =
-        TestData::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(), response)
+        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(), response)
             .Measure();
     for (int page = 0; page < 4; ++page) {
         const auto targets = Tarvo7DRIMNative::Tarvo7CheckScanData::CreatePagePatchInfo(page);
@@ -135,7 +135,7 @@ TestData::ChartMeasurement MeasuredChart(double head0 = 0.9, double head1 = 1.05
 }
 
 // The model's own colour ID and head correction of the measured chart.
-ModelReport::ModelResult Calculate(const TestData::ChartMeasurement& chart)
+ModelReport::ModelResult Calculate(const Simulation::ChartMeasurement& chart)
 {
     auto patches = ModelTest::ChartPatches();
     return ModelReport::Calculate(patches, {chart.SheetSpectra(0), chart.SheetSpectra(1)},
@@ -144,7 +144,7 @@ ModelReport::ModelResult Calculate(const TestData::ChartMeasurement& chart)
 
 // The instrument's session: its options, and the chart's 38 strips in the
 // order the run asks for them.
-FakeSdk::Script Session(const Instrument& instrument, const TestData::ChartMeasurement& chart)
+FakeSdk::Script Session(const Instrument& instrument, const Simulation::ChartMeasurement& chart)
 {
     FakeSdk::Script script;
     script.options = {{"SerialNumber", "2031877"},
@@ -230,17 +230,17 @@ protected:
         folder_.Write("work/settings.ini",
                       "[ACCESS]\r\nPRINTER_ACCESS=1\r\n"
                       "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n");
-        TestData::RegulationRequest limits;
+        Simulation::RegulationRequest limits;
         limits.all = "clamp:60-170";
-        const auto regulation = TestData::MakeRegulationImage(limits).Bytes();
+        const auto regulation = Simulation::MakeRegulationImage(limits).Bytes();
         folder_.Write("work/resource/regulation.bin",
                       std::string(regulation.begin(), regulation.end()));
         const char* sheetFolders[2] = {"resource/prnFile/011_RNX1", "resource/prnFile/012_RNX5"};
         for (int sheet = 0; sheet < 2; ++sheet) {
-            TestData::MakePrintFileFolder((work_ / sheetFolders[sheet]).string(), 14,
+            Simulation::MakePrintFileFolder((work_ / sheetFolders[sheet]).string(), 14,
                                           SheetFileSize[sheet]);
             for (int file = 0; file < 14; ++file) {
-                const Bytes bytes = TestData::PrintFileBytes(file, SheetFileSize[sheet]);
+                const Bytes bytes = Simulation::PrintFileBytes(file, SheetFileSize[sheet]);
                 sheetJob_[sheet].insert(sheetJob_[sheet].end(), bytes.begin(), bytes.end());
             }
         }
@@ -261,7 +261,7 @@ protected:
     }
 
     // The chart that the person at the instrument scans.
-    void Scan(TestData::ChartMeasurement chart)
+    void Scan(Simulation::ChartMeasurement chart)
     {
         chart_ = std::move(chart);
         folder_.Write("session.txt", Session(GetParam(), chart_).Text());
@@ -318,7 +318,7 @@ protected:
     Bytes image_;
     Bytes ownCidBlock_;
     std::array<Bytes, 2> sheetJob_;
-    TestData::ChartMeasurement chart_;
+    Simulation::ChartMeasurement chart_;
 };
 
 TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)

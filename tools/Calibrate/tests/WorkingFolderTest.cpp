@@ -26,7 +26,7 @@
 #include "RunLogs.h"
 #include "RunTool.h"
 #include "RunningTool.h"
-#include "TestData/RegulationImage.h"
+#include "Simulation/RegulationImage.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "WorkingFolderLock.h"
 
@@ -442,9 +442,9 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
     const std::string edited =
         TemporaryFolder::Read((run / "settings.ini").string()) + "; mine\r\n";
     folder.Write("run/settings.ini", edited);
-    TestData::RegulationImage passing;
-    const std::size_t table = passing.AddTable(TestData::RegulationImage::RowIndexTable());
-    for (const auto& key : TestData::RegulationImage::CidKeys())
+    Simulation::RegulationImage passing;
+    const std::size_t table = passing.AddTable(Simulation::RegulationImage::RowIndexTable());
+    for (const auto& key : Simulation::RegulationImage::CidKeys())
         passing.AddEntry(key, table);
     const auto bytes = passing.Bytes();
     const std::string regulation(bytes.begin(), bytes.end());

@@ -5,7 +5,7 @@
 namespace {
 
 using YenoCalibration::EyeOnePro2SDK;
-using Kind = TestData::InstrumentDataFiles::Kind;
+using Kind = Simulation::InstrumentDataFiles::Kind;
 
 // Before the whole scans: it needs an instrument not yet built.
 TEST(SimulatedI1Pro2, BadDataFailsTheBindingAndTheNextUseTriesAgain)

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "SimulatedDevices.h"
-#include "TestData/ChartPrinter.h"
-#include "TestData/InstrumentDataFiles.h"
+#include "Simulation/ChartPrinter.h"
+#include "Simulation/InstrumentDataFiles.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -33,13 +33,13 @@ using Event = IEyeOneProSDK::EyeOneEvent;
 
 // The chart of a printer whose every patch reflects a little less the more
 // ink it carries, measured once for the whole program.
-inline const TestData::ChartMeasurement& Chart()
+inline const Simulation::ChartMeasurement& Chart()
 {
-    static const TestData::ChartMeasurement chart = [] {
-        TestData::ChartPrinter::Spectrum flat;
+    static const Simulation::ChartMeasurement chart = [] {
+        Simulation::ChartPrinter::Spectrum flat;
         flat.fill(1.0 / 36);
-        return TestData::ChartPrinter(std::vector<TestData::ChartPrinter::Spectrum>(12, flat),
-                                      [](const TestData::PatchKind& kind, int duty) {
+        return Simulation::ChartPrinter(std::vector<Simulation::ChartPrinter::Spectrum>(12, flat),
+                                      [](const Simulation::PatchKind& kind, int duty) {
                                           return 1.0 - duty / (300.0 + 10 * kind.head);
                                       })
             .Measure();
@@ -126,10 +126,10 @@ inline void ExpectStrip(const std::vector<IEyeOneProSDK::Data>& data, int strip)
 class DataFolder
 {
 public:
-    explicit DataFolder(TestData::InstrumentDataFiles::Kind kind)
+    explicit DataFolder(Simulation::InstrumentDataFiles::Kind kind)
     {
         folder_.Write("settings.ini",
-                      TestData::InstrumentDataFiles::Write(folder_.Path(), Chart(), kind));
+                      Simulation::InstrumentDataFiles::Write(folder_.Path(), Chart(), kind));
     }
     const TestSupport::TemporaryFolder& Folder() const { return folder_; }
 
@@ -157,7 +157,7 @@ inline std::vector<int> ScanStrip(Host& host, int strip)
 
 // Attach, calibrate, scan strip 0, detach, attach again, calibrate, scan
 // strip 1: each strip arrives once, equal to the data file's records.
-template <typename Sdk> void WholeScans(TestData::InstrumentDataFiles::Kind kind)
+template <typename Sdk> void WholeScans(Simulation::InstrumentDataFiles::Kind kind)
 {
     Input input;
     DataFolder data(kind);
@@ -204,7 +204,7 @@ template <typename Sdk> void WholeScans(TestData::InstrumentDataFiles::Kind kind
 // message, and once the file is mended the next binding builds the
 // instrument. Only meaningful before the instrument exists in this process.
 template <typename Sdk, typename Device>
-void BadDataFailsTheBindingAndTheNextUseTriesAgain(TestData::InstrumentDataFiles::Kind kind,
+void BadDataFailsTheBindingAndTheNextUseTriesAgain(Simulation::InstrumentDataFiles::Kind kind,
                                                    const std::string& function)
 {
     if (YenoCalibration::SimulatedDeviceSingleton<Device>::Existing() != nullptr) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // The bytes of a regulation resource file ("CIRG"), made from chosen tables,
 // for the tests and for work without the printer's own file.
@@ -75,9 +75,9 @@ private:
 // Every one of the 70 tables of the colour-ID writing as the row index.
 RegulationImage RowIndexRegulation();
 
-} // namespace TestData
+} // namespace Simulation
 
-namespace TestData {
+namespace Simulation {
 
 // What the regulation resource writer is asked for: a table per key, each
 // given as "row" (the row index), "clamp:LOW-HIGH" (the row index held
@@ -102,4 +102,4 @@ RegulationImage::Table RegulationTable(const std::string& spec);
 // outside it follow. Entries with the same text share one table.
 RegulationImage MakeRegulationImage(const RegulationRequest& request);
 
-} // namespace TestData
+} // namespace Simulation

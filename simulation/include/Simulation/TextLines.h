@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // The lines of a text file, each without its line end (LF or CR LF).
 inline std::vector<std::string> TextLines(const std::filesystem::path& file)
@@ -20,4 +20,4 @@ inline std::vector<std::string> TextLines(const std::filesystem::path& file)
     return lines;
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // The bytes of print file `index` (counted from 0) of a chart: a line that
 // names it, then a pattern of its own up to `size` bytes.
@@ -23,4 +23,4 @@ std::string PrintFileName(int index);
 std::vector<std::string> MakePrintFileFolder(const std::string& folder, int count = 14,
                                              std::size_t size = 4096, bool replace = false);
 
-} // namespace TestData
+} // namespace Simulation

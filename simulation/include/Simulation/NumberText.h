@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // The whole text as one number of its type, or nothing.
 template <typename Number> std::optional<Number> ParseNumber(std::string_view text)
@@ -31,4 +31,4 @@ inline std::vector<std::string_view> SplitAtCommas(std::string_view text)
     }
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace TestData {
+namespace Simulation {
 
 // A file that a maker would have to replace, and was not asked to.
 class FileInTheWay : public std::runtime_error
@@ -33,4 +33,4 @@ void MakeFolders(const std::filesystem::path& folder);
 // attempt: a missing folder is named.
 std::string WriteFailureReason(const std::filesystem::path& file, int error);
 
-} // namespace TestData
+} // namespace Simulation

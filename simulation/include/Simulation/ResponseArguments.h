@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
-#include "TestData/NumberText.h"
+#include "Simulation/NumberText.h"
 
-namespace TestData {
+namespace Simulation {
 
 // Adds the factors of one --head value; the message for a bad one, or empty.
 inline std::string ParseHeadFactors(const std::string& value, std::map<int, double>& factors)
@@ -46,4 +46,4 @@ inline std::string ParseFidPair(const std::string& value, std::pair<int, int>& f
     return {};
 }
 
-} // namespace TestData
+} // namespace Simulation

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "TestData/ChartMeasurement.h"
+#include "Simulation/ChartMeasurement.h"
 
-namespace TestData {
+namespace Simulation {
 
 // The data files that a simulated instrument replays, made from a measured
 // chart: one L*a*b* file (3 values a line) and one spectrum file (36 values
@@ -43,4 +43,4 @@ public:
     template <std::size_t N> static std::string Line(const std::array<float, N>& values);
 };
 
-} // namespace TestData
+} // namespace Simulation

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace TestData {
+namespace Simulation {
 
 // FNV-1a (64 bit) over the little-endian bytes of each value: it changes
 // with any bit of any value, so a table or a result can be pinned by one
@@ -34,4 +34,4 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-} // namespace TestData
+} // namespace Simulation

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "TestData/ChartMeasurement.h"
+#include "Simulation/ChartMeasurement.h"
 
-namespace TestData {
+namespace Simulation {
 
 struct PatchKind
 {
@@ -48,4 +48,4 @@ private:
     ToneResponse response_;
 };
 
-} // namespace TestData
+} // namespace Simulation

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // What an instrument reports for the four pages of one calibration chart:
 // per page, one L*a*b* triple and one 36-band spectrum for each position, in
@@ -19,4 +19,4 @@ struct ChartMeasurement
     std::vector<std::array<double, 36>> SheetSpectra(int sheet) const;
 };
 
-} // namespace TestData
+} // namespace Simulation

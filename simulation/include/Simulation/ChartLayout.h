@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace TestData {
+namespace Simulation {
 
 // What stands at one position of the calibration chart: a patch kind at a
 // duty, or bare paper.
@@ -42,4 +42,4 @@ public:
     static std::vector<int> MeasuredPatchPositions();
 };
 
-} // namespace TestData
+} // namespace Simulation

@@ -6,8 +6,8 @@
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
-#include "TestData/ChartLayout.h"
-#include "TestData/ChartPrinter.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ChartPrinter.h"
 
 // The measured chart as the model's tests and benchmark feed it in.
 namespace ModelTest {
@@ -17,8 +17,8 @@ inline std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchIn
 {
     using PatchInfo = Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchInfo;
     std::vector<PatchInfo> patches;
-    for (int index : TestData::ChartLayout::MeasuredPatchPositions()) {
-        const auto p = TestData::ChartLayout::Position(index);
+    for (int index : Simulation::ChartLayout::MeasuredPatchPositions()) {
+        const auto p = Simulation::ChartLayout::Position(index);
         PatchInfo patch{};
         patch.head = static_cast<decltype(patch.head)>(p.head);
         patch.wave = static_cast<decltype(patch.wave)>(p.wave);
@@ -42,11 +42,11 @@ inline int LevelOfDuty(int duty)
 
 // A printer whose every head prints the base rows, scaled per head and
 // level by `factor` (1 everywhere: exactly the base rows).
-template <typename Factor> TestData::ChartPrinter::ToneResponse BaseResponse(Factor factor)
+template <typename Factor> Simulation::ChartPrinter::ToneResponse BaseResponse(Factor factor)
 {
     const auto base =
         Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::DefaultReflectionRate();
-    return [base, factor](const TestData::PatchKind& kind, int duty) {
+    return [base, factor](const Simulation::PatchKind& kind, int duty) {
         const int row = Tarvo7CalibrationNativeLib::Tarvo7BaseReflectionRateData::RowIndex(
             kind.wave, kind.dot, kind.nozzle);
         const int level = LevelOfDuty(duty);
@@ -54,9 +54,9 @@ template <typename Factor> TestData::ChartPrinter::ToneResponse BaseResponse(Fac
     };
 }
 
-inline TestData::ChartPrinter::ToneResponse BaseResponse()
+inline Simulation::ChartPrinter::ToneResponse BaseResponse()
 {
-    return BaseResponse([](const TestData::PatchKind&, int) { return 1.0; });
+    return BaseResponse([](const Simulation::PatchKind&, int) { return 1.0; });
 }
 
 } // namespace ModelTest

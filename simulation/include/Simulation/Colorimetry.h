@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace TestData {
+namespace Simulation {
 
 // CIE L*a*b* of a 36-band reflectance spectrum (bands at 380, 390, ...,
 // 730 nm, reflectance as a fraction) for the 2-degree observer under the
@@ -17,4 +17,4 @@ public:
     static std::array<double, 3> SpectrumToLab(const std::array<double, BandCount>& reflectance);
 };
 
-} // namespace TestData
+} // namespace Simulation
