@@ -5,6 +5,8 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
+// The formatter leaves the table below as it is laid out, strip by strip.
+// clang-format off
 // The chart in scan order, strip by strip (24 positions each), numbered
 // without the wave-2 kinds: 1..36 head 0 wave 0, 37..72 head 0 wave 4, 73..108
 // head 1 wave 0, 109..144 head 1 wave 4, 145..180 head 2 wave 0, 181..216
@@ -127,6 +129,7 @@ const int kDefaultArrangeTable[] = {
     216, 215, 214, 213, 212, 211, 210, 209, 208, 207, 206, 205,
     192, 191, 190, 189, 188, 187, 186, 185, 184, 183, 182, 181,
 };
+// clang-format on
 
 static_assert(sizeof(kDefaultArrangeTable) / sizeof(kDefaultArrangeTable[0]) ==
               YenoCalibration::ChartInfo::PositionCount);

@@ -5,6 +5,8 @@
 namespace Tarvo7DRIMNative {
 namespace {
 
+// The formatter leaves the table below as it is laid out, strip by strip.
+// clang-format off
 // The duties of one sheet in scan order, strip by strip (24 positions each):
 // strips 0..11 are the first page of the sheet, strip 12 is the paper strip
 // that starts its second page, strips 13..18 the rest of it. Every patch
@@ -68,6 +70,7 @@ const int kDefaultChartDuty[] = {
     255, 42, 255, 42, 255, 42, 255, 42, 255, 42, 255, 42,
     255, 42, 255, 42, 255, 42, 255, 42, 255, 42, 255, 42,
 };
+// clang-format on
 
 static_assert(sizeof(kDefaultChartDuty) / sizeof(kDefaultChartDuty[0]) ==
               YenoCalibration::ChartInfo::PositionsPerSheet);

@@ -4,6 +4,8 @@
 
 namespace Tarvo7DRIMNative {
 
+// The formatter leaves the tables below as they are laid out, nozzle by nozzle.
+// clang-format off
 // Wave 0, dot 0.
 const TargetLabTable kTargetLabWave0Dot0 = {{
     // nozzle 0: paper, then levels 1 to 6
@@ -211,6 +213,7 @@ const TargetLabTable kTargetLabWave4Dot12 = {{
     {80.4f, -23.0f, -24.0f}, {71.6f, -31.0f, -36.0f}, {65.7f, -33.0f, -44.0f},
     {61.0f, -33.0f, -49.0f}, {57.1f, -31.0f, -53.0f}, {54.3f, -28.0f, -56.0f},
 }};
+// clang-format on
 
 int TargetLabLevel(int duty)
 {
