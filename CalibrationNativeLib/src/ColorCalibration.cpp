@@ -42,7 +42,8 @@ void ColorCalibration::CalculateCorrectionTable(ToneTable& output, const ToneTab
         const double v = target[k];
         for (;;) {
             if (measured[j + 1] <= v && v < measured[j]) {
-                output[k] = static_cast<double>(j) + (v - measured[j]) / (measured[j + 1] - measured[j]);
+                output[k] =
+                    static_cast<double>(j) + (v - measured[j]) / (measured[j + 1] - measured[j]);
                 break;
             }
             ++j;
@@ -87,11 +88,11 @@ void ColorCalibration::ModifyTable(ToneTable& table, int n)
     // tone 0 gives from n = 59 on; and a table has no tone from 256 on to
     // rebuild.
     if (n < 59 || n > 255) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::ColorCalibration::ModifyTable",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::ColorCalibration::ModifyTable",
                            __LINE__);
     }
-    const int length = std::max(static_cast<int>(std::trunc(static_cast<double>(256 - n) * 0.3)), 10);
+    const int length =
+        std::max(static_cast<int>(std::trunc(static_cast<double>(256 - n) * 0.3)), 10);
     const int start = n - length;
     std::vector<int> x(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) x[static_cast<std::size_t>(i)] = start + i;
@@ -101,16 +102,17 @@ void ColorCalibration::ModifyTable(ToneTable& table, int n)
     // The five tones before n move onto the straight line from table[n-5]
     // to the new table[n].
     const int knots[2] = {n - 5, n};
-    const double values[2] = {table[static_cast<std::size_t>(n - 5)], table[static_cast<std::size_t>(n)]};
+    const double values[2] = {table[static_cast<std::size_t>(n - 5)],
+                              table[static_cast<std::size_t>(n)]};
     const LinerInterporation blend(knots, values, 2);
-    for (int i = n - 5; i < n; ++i) table[static_cast<std::size_t>(i)] = blend(static_cast<double>(i));
+    for (int i = n - 5; i < n; ++i)
+        table[static_cast<std::size_t>(i)] = blend(static_cast<double>(i));
 }
 
 int ColorCalibration::CalculateCID(const ToneTable& table, int n)
 {
     if (n < 0 || n > 256) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::ColorCalibration::CalculateCID",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::ColorCalibration::CalculateCID",
                            __LINE__);
     }
     std::vector<int> x(static_cast<std::size_t>(n));

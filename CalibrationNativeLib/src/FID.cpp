@@ -39,8 +39,8 @@ std::pair<int, int> FID::ReadFID(const std::wstring& path)
         ThrowTableContentError(Kind, path, BadLine, __FILE__, ReadFunction, __LINE__);
     }
     if (values.size() != 2) {
-        ThrowTableContentError(Kind, path, ")のFIDの個数が正しくありません", __FILE__,
-                               ReadFunction, __LINE__);
+        ThrowTableContentError(Kind, path, ")のFIDの個数が正しくありません", __FILE__, ReadFunction,
+                               __LINE__);
     }
     return {values[0], values[1]};
 }

@@ -7,8 +7,7 @@ namespace CalibrationNativeLib {
 LinerInterporation::LinerInterporation(const int* x, const double* y, int n)
 {
     if (n < 2) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::LinerInterporation::LinerInterporation",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::LinerInterporation::LinerInterporation",
                            __LINE__);
     }
     x_.assign(x, x + n);
@@ -18,8 +17,7 @@ LinerInterporation::LinerInterporation(const int* x, const double* y, int n)
 double LinerInterporation::operator()(double v) const
 {
     if (v < x_.front() || v > x_.back()) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::LinerInterporation::operator ()",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::LinerInterporation::operator ()",
                            __LINE__);
     }
     const auto k = static_cast<std::size_t>(FindIndex(v));

@@ -7,8 +7,7 @@ namespace CalibrationNativeLib {
 LinerRegression::LinerRegression(const int* x, const double* y, int n, bool zeroIntercept)
 {
     if (n < 0) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::LinerRegression::LinerRegression",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::LinerRegression::LinerRegression",
                            __LINE__);
     }
     const std::vector<double> xs(x, x + n);
@@ -23,8 +22,7 @@ LinerRegression::LinerRegression(const int* x, const double* y, int n, bool zero
 void LinerRegression::CalculateCoeff0(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size()) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::LinerRegression::CalculateCoeff0",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::LinerRegression::CalculateCoeff0",
                            __LINE__);
     }
     double sxx = 0.0;
@@ -40,8 +38,7 @@ void LinerRegression::CalculateCoeff0(const std::vector<double>& x, const std::v
 void LinerRegression::CalculateCoeff(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size()) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::LinerRegression::CalculateCoeff",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::LinerRegression::CalculateCoeff",
                            __LINE__);
     }
     const auto n = static_cast<double>(x.size());
@@ -60,6 +57,9 @@ void LinerRegression::CalculateCoeff(const std::vector<double>& x, const std::ve
     a_ = (n * sxy - sy * sx) / d;
 }
 
-double LinerRegression::operator()(double x) const { return a_ * x + b_; }
+double LinerRegression::operator()(double x) const
+{
+    return a_ * x + b_;
+}
 
 } // namespace CalibrationNativeLib

@@ -11,8 +11,7 @@ PchipInterpolation::PchipInterpolation(const int* x, const double* y, int n)
 {
     // One interval at least; fewer knots would leave the slopes unreadable.
     if (n < 2) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::PchipInterpolation::PchipInterpolation",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::PchipInterpolation::PchipInterpolation",
                            __LINE__);
     }
     x_.assign(x, x + n);
@@ -52,7 +51,8 @@ void PchipInterpolation::CalculateSlope()
     d_[0] = ((2.0 * h[0] + h[1]) / (h[0] + h[1])) * delta[0] - (h[0] / (h[0] + h[1])) * delta[1];
     if (ProductSign(d_[0], delta[0]) != 1) {
         d_[0] = 0.0;
-    } else if (ProductSign(delta[0], delta[1]) == -1 && std::fabs(d_[0]) > std::fabs(3.0 * delta[0])) {
+    } else if (ProductSign(delta[0], delta[1]) == -1 &&
+               std::fabs(d_[0]) > std::fabs(3.0 * delta[0])) {
         d_[0] = 3.0 * delta[0];
     }
 
@@ -74,7 +74,8 @@ void PchipInterpolation::CalculateSlope()
     // The right end mirrors the left.
     const std::size_t a = n - 3;
     const std::size_t b = n - 2;
-    d_[n - 1] = ((2.0 * h[b] + h[a]) / (h[a] + h[b])) * delta[b] - (h[b] / (h[a] + h[b])) * delta[a];
+    d_[n - 1] =
+        ((2.0 * h[b] + h[a]) / (h[a] + h[b])) * delta[b] - (h[b] / (h[a] + h[b])) * delta[a];
     if (ProductSign(d_[n - 1], delta[b]) != 1) {
         d_[n - 1] = 0.0;
     } else if (ProductSign(delta[a], delta[b]) == -1 &&
@@ -102,8 +103,7 @@ int PchipInterpolation::FindInterval(double t) const
 double PchipInterpolation::operator()(double t) const
 {
     if (x_.size() < 2) {
-        ThrowInternalError(__FILE__,
-                           "CalibrationNativeLib::PchipInterpolation::operator ()",
+        ThrowInternalError(__FILE__, "CalibrationNativeLib::PchipInterpolation::operator ()",
                            __LINE__);
     }
     const auto k = static_cast<std::size_t>(FindInterval(t));

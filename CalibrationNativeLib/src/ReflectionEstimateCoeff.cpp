@@ -12,9 +12,12 @@ constexpr const char* Kind = "ReflectionEstimateCoeff";
 
 } // namespace
 
-ReflectionEstimateCoeff::ReflectionEstimateCoeff(const std::wstring& path) : coeff_(ReadCoeff(path)) {}
+ReflectionEstimateCoeff::ReflectionEstimateCoeff(const std::wstring& path) : coeff_(ReadCoeff(path))
+{
+}
 
-ReflectionEstimateCoeff::ReflectionEstimateCoeff(const std::vector<std::pair<double, double>>& coeff)
+ReflectionEstimateCoeff::ReflectionEstimateCoeff(
+    const std::vector<std::pair<double, double>>& coeff)
     : coeff_(coeff)
 {
 }

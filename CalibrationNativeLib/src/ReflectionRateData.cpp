@@ -10,7 +10,8 @@
 namespace CalibrationNativeLib {
 namespace {
 
-constexpr const char* ReadFunction = "CalibrationNativeLib::ReflectionRateData::ReadReflectionRateFile";
+constexpr const char* ReadFunction =
+    "CalibrationNativeLib::ReflectionRateData::ReadReflectionRateFile";
 // The open failure names the kind without "Data"; the content errors with it.
 constexpr const char* OpenKind = "ReflectionRate";
 constexpr const char* ContentKind = "ReflectionRateData";
@@ -30,7 +31,8 @@ ReflectionRateData::ReflectionRateData(const std::vector<std::array<double, 7>>&
 {
 }
 
-std::vector<std::array<double, 7>> ReflectionRateData::ReadReflectionRateFile(const std::wstring& path)
+std::vector<std::array<double, 7>>
+ReflectionRateData::ReadReflectionRateFile(const std::wstring& path)
 {
     std::vector<std::array<double, 7>> rows;
     rows.reserve(256);
@@ -69,7 +71,8 @@ std::array<double, 256> ReflectionRateData::ExpandRow(const std::array<double, 7
 {
     const PchipInterpolation curve(ToneLevel, row.data(), 7);
     std::array<double, 256> expanded;
-    for (int t = 0; t < 256; ++t) expanded[static_cast<std::size_t>(t)] = curve(static_cast<double>(t));
+    for (int t = 0; t < 256; ++t)
+        expanded[static_cast<std::size_t>(t)] = curve(static_cast<double>(t));
     return expanded;
 }
 

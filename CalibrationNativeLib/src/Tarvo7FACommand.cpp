@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "YenoCommonNative/DateTime.h"
-#include "YenoCommunication/HexDigit.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
+#include "YenoCommunication/HexDigit.h"
 
 using YenoCommonNative::ThrowYenoError;
 
@@ -127,10 +127,13 @@ std::vector<std::uint8_t> Tarvo7FACommand::ReadCID()
     return ReadFlashRom(cidAddress_, static_cast<int>(cidSize_));
 }
 
-std::uint8_t Tarvo7FACommand::ReadCIDStatus() { return ReadFlashRom(cidStatusAddress_); }
+std::uint8_t Tarvo7FACommand::ReadCIDStatus()
+{
+    return ReadFlashRom(cidStatusAddress_);
+}
 
-std::vector<std::uint8_t> Tarvo7FACommand::ReceiveMemoryReply(std::uint32_t address,
-                                                              int dataBytes, int line)
+std::vector<std::uint8_t> Tarvo7FACommand::ReceiveMemoryReply(std::uint32_t address, int dataBytes,
+                                                              int line)
 {
     const auto reply =
         printer_->ReceiveData(ReplyHeader.data(), static_cast<int>(ReplyHeader.size()));
@@ -288,9 +291,15 @@ void Tarvo7FACommand::SendCommand02(std::uint32_t value, std::uint8_t index)
     Send(ClassControl, 0x89, {});
 }
 
-void Tarvo7FACommand::Mode88Off() { Send(ClassControl, 0x88, {0}); }
+void Tarvo7FACommand::Mode88Off()
+{
+    Send(ClassControl, 0x88, {0});
+}
 
-void Tarvo7FACommand::Mode88On() { Send(ClassControl, 0x88, {1}); }
+void Tarvo7FACommand::Mode88On()
+{
+    Send(ClassControl, 0x88, {1});
+}
 
 int Tarvo7FACommand::ReadSensorValue(std::uint8_t id, const std::uint8_t offlineValue[2])
 {

@@ -10,8 +10,8 @@
 #include "CalibrationTestSupport.h"
 
 using namespace CalibrationNativeLib;
-using CalibrationTest::Expected;
 using CalibrationTest::ExpectCalibrationError;
+using CalibrationTest::Expected;
 
 namespace {
 
@@ -26,7 +26,6 @@ public:
     int GetCalcRange(int wave, int, int) const override { return cidCalcRange_.at(wave); }
 };
 
-
 TEST_F(CalibrationTables, EstimationCoefficients)
 {
     std::string text;
@@ -36,12 +35,12 @@ TEST_F(CalibrationTables, EstimationCoefficients)
     EXPECT_EQ(coeff.coeff_[0], std::make_pair(0.5, 0.0));
     EXPECT_EQ(coeff.coeff_[83], std::make_pair(83.5, -83.0));
 
-    ExpectCalibrationError(
-        [&] { ReflectionEstimateCoeff{Write("one.txt", text + "7\n")}; }, 2,
-        "CalibrationNativeLib::ReflectionEstimateCoeff::ReadCoeff",
-        Expected("ReflectionEstimateCoeffのファイル(" + PathOf("one.txt") +
-                 ")の予測係数の個数が正しくありません"));
-    EXPECT_EQ(ReflectionEstimateCoeff(std::vector<std::pair<double, double>>{{1, 2}}).coeff_, (std::vector<std::pair<double, double>>{{1, 2}}));
+    ExpectCalibrationError([&] { ReflectionEstimateCoeff{Write("one.txt", text + "7\n")}; }, 2,
+                           "CalibrationNativeLib::ReflectionEstimateCoeff::ReadCoeff",
+                           Expected("ReflectionEstimateCoeffのファイル(" + PathOf("one.txt") +
+                                    ")の予測係数の個数が正しくありません"));
+    EXPECT_EQ(ReflectionEstimateCoeff(std::vector<std::pair<double, double>>{{1, 2}}).coeff_,
+              (std::vector<std::pair<double, double>>{{1, 2}}));
 }
 
 TEST_F(CalibrationTables, CidCalcRanges)
@@ -52,12 +51,12 @@ TEST_F(CalibrationTables, CidCalcRanges)
     EXPECT_EQ(RangeByWave(std::vector<int>{5}).cidCalcRange_, std::vector<int>{5});
 
     const char* const function = "CalibrationNativeLib::CidCalcRange::ReadCidCalcRange";
-    ExpectCalibrationError([&] { RangeByWave{Write("two.txt", "256\n43, 44\n")}; }, 2, function,
-                           Expected("CidCalcRangeのファイル(" + PathOf("two.txt") +
-                                    ")の数が正しくありません"));
-    ExpectCalibrationError([&] { RangeByWave{Write("real.txt", "43.0\n")}; }, 2, function,
-                           Expected("CidCalcRangeのファイル(" + PathOf("real.txt") +
-                                    ")の指定が正しくありません"));
+    ExpectCalibrationError(
+        [&] { RangeByWave{Write("two.txt", "256\n43, 44\n")}; }, 2, function,
+        Expected("CidCalcRangeのファイル(" + PathOf("two.txt") + ")の数が正しくありません"));
+    ExpectCalibrationError(
+        [&] { RangeByWave{Write("real.txt", "43.0\n")}; }, 2, function,
+        Expected("CidCalcRangeのファイル(" + PathOf("real.txt") + ")の指定が正しくありません"));
 }
 
 TEST_F(CalibrationTables, WeightRowsOf36Integers)
@@ -71,10 +70,11 @@ TEST_F(CalibrationTables, WeightRowsOf36Integers)
 
     const char* const function = "CalibrationNativeLib::WeightTable::ReadWeightTableFile";
     const std::string short35 = row.substr(0, row.rfind(','));
-    ExpectCalibrationError([&] { WeightTable{Write("w35.txt", short35 + "\n")}; }, 2, function,
-                           Expected("WeightTableのファイル(" + PathOf("w35.txt") +
-                                    ")の重みの数が正しくありません"));
-    ExpectCalibrationError([&] { WeightTable{Write("wdot.txt", "1.5," + row + "\n")}; }, 2, function,
+    ExpectCalibrationError(
+        [&] { WeightTable{Write("w35.txt", short35 + "\n")}; }, 2, function,
+        Expected("WeightTableのファイル(" + PathOf("w35.txt") + ")の重みの数が正しくありません"));
+    ExpectCalibrationError([&] { WeightTable{Write("wdot.txt", "1.5," + row + "\n")}; }, 2,
+                           function,
                            Expected("WeightTableのファイル(" + PathOf("wdot.txt") +
                                     ")の重みの指定が正しくありません"));
 }
@@ -87,13 +87,13 @@ TEST_F(CalibrationTables, FidFromTheFirstDataLineOnly)
 
     const char* const function = "CalibrationNativeLib::FID::ReadFID";
     for (const std::string text : {"; only comments\n", "1,2,3\n4,5\n", "1\n2\n"}) {
-        ExpectCalibrationError([&] { FID::ReadFID(Write("count.txt", text)); }, 2, function,
-                               Expected("FIDのファイル(" + PathOf("count.txt") +
-                                        ")のFIDの個数が正しくありません"));
+        ExpectCalibrationError(
+            [&] { FID::ReadFID(Write("count.txt", text)); }, 2, function,
+            Expected("FIDのファイル(" + PathOf("count.txt") + ")のFIDの個数が正しくありません"));
     }
-    ExpectCalibrationError([&] { FID::ReadFID(Write("bad.txt", "10,0x20\n")); }, 2, function,
-                           Expected("FIDのファイル(" + PathOf("bad.txt") +
-                                    ")の内容が正しくありません"));
+    ExpectCalibrationError(
+        [&] { FID::ReadFID(Write("bad.txt", "10,0x20\n")); }, 2, function,
+        Expected("FIDのファイル(" + PathOf("bad.txt") + ")の内容が正しくありません"));
 }
 
 TEST(ChartInfo, SelectPatchInfoOrdersByDuty)
@@ -109,8 +109,8 @@ TEST(ChartInfo, SelectPatchInfoOrdersByDuty)
         return p;
     };
     const ChartInfo chart({patch(0, 0, 0, 0, 255), patch(0, 0, 0, 1, 42), patch(0, 0, 0, 0, 84),
-                        patch(1, 0, 0, 0, 42),  patch(0, 4, 0, 0, 42), patch(0, 0, 1, 0, 42),
-                        patch(0, 0, 0, 0, 42),  patch(0, 0, 0, 0, 169)});
+                           patch(1, 0, 0, 0, 42), patch(0, 4, 0, 0, 42), patch(0, 0, 1, 0, 42),
+                           patch(0, 0, 0, 0, 42), patch(0, 0, 0, 0, 169)});
     EXPECT_EQ(chart.SelectPatchInfo(0, 0, 0, 0),
               (std::vector<std::pair<int, int>>{{6, 42}, {2, 84}, {7, 169}, {0, 255}}));
     EXPECT_EQ(chart.SelectPatchInfo(0, 0, 1, 0), (std::vector<std::pair<int, int>>{{1, 42}}));

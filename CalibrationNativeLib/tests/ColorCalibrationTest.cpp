@@ -99,7 +99,7 @@ TEST(ColorCalibration, CorrectionTableInvertsTheMeasuredCurve)
     };
     EXPECT_NEAR(out[201], fromEnd(target[201]), 1e-9);
     EXPECT_NEAR(out[202], fromEnd(target[202]), 1e-9); // not 100
-    EXPECT_NEAR(out[255], 255.0, 1e-9); // the last interval is still searched
+    EXPECT_NEAR(out[255], 255.0, 1e-9);                // the last interval is still searched
 
     // A value equal to measured[j] gives exactly j.
     target = measured;
@@ -129,7 +129,8 @@ TEST(ColorCalibration, ModifyTableFitsTheTonesBeforeTheStart)
     ColorCalibration::ModifyTable(step, 100);
     EXPECT_EQ(step[95], 95.0);
     const double at100 = step[100];
-    for (int i = 96; i < 100; ++i) EXPECT_NEAR(step[i], 95.0 + (at100 - 95.0) * (i - 95) / 5.0, 1e-9);
+    for (int i = 96; i < 100; ++i)
+        EXPECT_NEAR(step[i], 95.0 + (at100 - 95.0) * (i - 95) / 5.0, 1e-9);
 
     for (const int n : {58, 0, -5, 256, 300}) {
         Table t = Identity();
@@ -189,14 +190,17 @@ TEST(ColorCalibration, CheckToneJumpRebuildsFromTheFirstJump)
 
 TEST(ColorCalibration, CalculateCidCodesTheSlope)
 {
-    for (const int n : {2, 43, 256}) EXPECT_EQ(ColorCalibration::CalculateCID(Identity(), n), 128) << n;
+    for (const int n : {2, 43, 256})
+        EXPECT_EQ(ColorCalibration::CalculateCID(Identity(), n), 128) << n;
     struct Case
     {
         double slope;
         int cid;
     };
-    const Case cases[] = {{0.5, 0}, {0.75, 64}, {0.4, 0}, {1.494140625, 255}, {1.49, 253}, {3.0, 255}, {-2.0, 0}};
-    for (const auto& c : cases) EXPECT_EQ(ColorCalibration::CalculateCID(Identity(c.slope), 256), c.cid) << c.slope;
+    const Case cases[] = {{0.5, 0},    {0.75, 64}, {0.4, 0}, {1.494140625, 255},
+                          {1.49, 253}, {3.0, 255}, {-2.0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorCalibration::CalculateCID(Identity(c.slope), 256), c.cid) << c.slope;
     EXPECT_EQ(ColorCalibration::CalculateCID(Identity(), 0), 0);
     EXPECT_EQ(ColorCalibration::CalculateCID(Identity(), 1), 0);
     for (const int n : {-1, 257}) {
@@ -249,8 +253,11 @@ TEST(LinerRegression, FitsWithAndWithoutIntercept)
     EXPECT_EQ(origin.b_, 0.0);
 
     LinerRegression fit(x, y, 3, false);
-    ExpectInternalError([&] { fit.CalculateCoeff({1, 2}, {1}); },
-                        "CalibrationNativeLib::LinerRegression::CalculateCoeff");
+    ExpectInternalError(
+        [&] {
+            fit.CalculateCoeff({1, 2}, {1});
+        },
+        "CalibrationNativeLib::LinerRegression::CalculateCoeff");
     ExpectInternalError([&] { fit.CalculateCoeff0({1}, {}); },
                         "CalibrationNativeLib::LinerRegression::CalculateCoeff0");
     ExpectInternalError([&] { LinerRegression(x, y, -1, true); },
@@ -267,7 +274,8 @@ TEST(LinerInterporation, InterpolatesAndRefusesToExtrapolate)
     EXPECT_EQ(two(2), 4.0);
     EXPECT_EQ(two(5), 10.0);
     for (const double v : {5.5, -0.1}) {
-        ExpectInternalError([&] { two(v); }, "CalibrationNativeLib::LinerInterporation::operator ()");
+        ExpectInternalError([&] { two(v); },
+                            "CalibrationNativeLib::LinerInterporation::operator ()");
     }
 
     const int x3[] = {0, 1, 2};

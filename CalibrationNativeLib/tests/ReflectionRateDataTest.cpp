@@ -10,8 +10,8 @@
 
 using namespace CalibrationNativeLib;
 using CalibrationTest::BitHash;
-using CalibrationTest::Expected;
 using CalibrationTest::ExpectCalibrationError;
+using CalibrationTest::Expected;
 
 namespace {
 
@@ -27,11 +27,12 @@ TEST(PchipInterpolation, ProductSign)
         int sign;
     };
     const Case cases[] = {
-        {2, 3, 1},     {-2, 3, -1},    {-2, -3, 1},       {0, 5, 0},       {-0.0, 5, 0},
-        {1e-200, 1e-200, 0}, // the product underflows to 0
+        {2, 3, 1},     {-2, 3, -1},     {-2, -3, 1},
+        {0, 5, 0},     {-0.0, 5, 0},    {1e-200, 1e-200, 0}, // the product underflows to 0
         {big, big, 1}, {-big, big, -1}, {nan, 1, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(PchipInterpolation::ProductSign(c.a, c.b), c.sign) << c.a << " " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(PchipInterpolation::ProductSign(c.a, c.b), c.sign) << c.a << " " << c.b;
 }
 
 TEST(PchipInterpolation, IntervalsAndKnots)
@@ -44,8 +45,8 @@ TEST(PchipInterpolation, IntervalsAndKnots)
         double t;
         int interval;
     };
-    const Case cases[] = {{-5, 0}, {0, 0}, {42, 0}, {43, 1}, {84, 1}, {84.5, 2},
-                          {212, 4}, {213, 5}, {255, 5}, {300, 5}};
+    const Case cases[] = {{-5, 0},   {0, 0},   {42, 0},  {43, 1},  {84, 1},
+                          {84.5, 2}, {212, 4}, {213, 5}, {255, 5}, {300, 5}};
     for (const auto& c : cases) EXPECT_EQ(curve.FindInterval(c.t), c.interval) << c.t;
 
     // Two knots: the straight line, also beyond its ends.
@@ -79,9 +80,11 @@ TEST(ReflectionRateData, ExpandRowShapes)
     const auto down = ReflectionRateData::ExpandRow(falling);
     EXPECT_EQ(down[0], 1.0);
     for (int t = 1; t < 256; ++t) EXPECT_LE(down[t], down[t - 1]) << t;
-    for (int i = 0; i < 7; ++i) EXPECT_NEAR(down[ReflectionRateData::ToneLevel[i]], falling[i], 1e-15);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(down[ReflectionRateData::ToneLevel[i]], falling[i], 1e-15);
     for (int i = 0; i + 1 < 7; ++i) {
-        for (int t = ReflectionRateData::ToneLevel[i]; t <= ReflectionRateData::ToneLevel[i + 1]; ++t) {
+        for (int t = ReflectionRateData::ToneLevel[i]; t <= ReflectionRateData::ToneLevel[i + 1];
+             ++t) {
             EXPECT_LE(down[t], falling[i] + 1e-15);
             EXPECT_GE(down[t], falling[i + 1] - 1e-15);
         }
@@ -124,7 +127,8 @@ TEST_F(ReflectionRateFile, RowsOfSevenValues)
                                                 "1e-1,1E-1,.1,0.1,0.1,0.1,+0.1\n");
     const ReflectionRateData data(path);
     ASSERT_EQ(data.reflectionRate_.size(), 3u);
-    EXPECT_EQ(data.reflectionRate_[0], ReflectionRateData::ExpandRow({1, 0.82, 0.61, 0.45, 0.33, 0.27, 0.25}));
+    EXPECT_EQ(data.reflectionRate_[0],
+              ReflectionRateData::ExpandRow({1, 0.82, 0.61, 0.45, 0.33, 0.27, 0.25}));
     EXPECT_EQ(data.reflectionRate_[2][77], 0.1);
     EXPECT_EQ(ReflectionRateData::ReadReflectionRateFile(path)[1][6], 0.3);
 

@@ -17,8 +17,8 @@
 #include "win32/Error.h"
 
 using namespace CalibrationNativeLib;
-using CalibrationTest::Expected;
 using CalibrationTest::ExpectCalibrationError;
+using CalibrationTest::Expected;
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST(ParseList, NumberFormsDifferBetweenIntsAndDoubles)
         bool asInt;
     };
     const Case cases[] = {
-        {"1.5", true, false},      {"-.25", true, false},   {"1e3", true, false},
-        {"2E-2", true, false},     {"0x10", false, false},  {"2147483648", true, false},
+        {"1.5", true, false},         {"-.25", true, false},   {"1e3", true, false},
+        {"2E-2", true, false},        {"0x10", false, false},  {"2147483648", true, false},
         {"-2147483649", true, false}, {"1e999", false, false}, {"nan", false, false},
-        {"inf", false, false},     {"1e", false, false},    {"--1", false, false},
+        {"inf", false, false},        {"1e", false, false},    {"--1", false, false},
     };
     for (const auto& c : cases) {
         std::vector<double> doubles;
@@ -95,12 +95,14 @@ using TableFileRules = CalibrationTest::TableFileTest;
 
 TEST_F(TableFileRules, CommentsIdeographicSpacesBlankLinesAndLineEnds)
 {
-    const std::string file = "\x81\x40" "1,2 ; first\n"
+    const std::string file = "\x81\x40"
+                             "1,2 ; first\n"
                              "; a comment line\n"
                              " \t \n"
                              "\n"
                              "3,4,\n"
-                             ",5\x81\x40,\x81\x40" "6\t\r\n"
+                             ",5\x81\x40,\x81\x40"
+                             "6\t\r\n"
                              "7,\t8;\r\n"
                              "9,10";
     const auto coeff = ReflectionEstimateCoeff::ReadCoeff(Write("coeff.txt", file));

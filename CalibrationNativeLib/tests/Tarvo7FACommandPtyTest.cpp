@@ -47,8 +47,8 @@ TEST_F(Tarvo7FACommandPtyTest, WriteCIDLeavesTheCidBlockInFlashInTwoWritesAndFou
 {
     const auto cid = Sequence(216, 1);
     command_.WriteCID(cid, time_);
-    Bytes block = {'C', 'I', 'D', 0x00, 0x01, 0x00, 0xEA, 0x07, 11, 30, 13, 5, 9,
-                   0x00, 0x02, 0x03, 0x0C, 0x06, 0xD8, 0x00};
+    Bytes block = {'C', 'I', 'D', 0x00, 0x01, 0x00, 0xEA, 0x07, 11,   30,
+                   13,  5,   9,   0x00, 0x02, 0x03, 0x0C, 0x06, 0xD8, 0x00};
     block.insert(block.end(), cid.begin(), cid.end());
     ExpectOnlyBlockWritten(0x1400, 236, block);
     EXPECT_EQ(Stand().Count(0x07), 2);
@@ -62,7 +62,8 @@ TEST_F(Tarvo7FACommandPtyTest, WriteHeadCorrectionLeavesTheBlockInFlashIn74Write
     const auto records = Sequence(144 * 65, 3);
     command_.WriteHeadCorrection(records, time_);
     const auto block = Stand().Flash(0x5800, 109 + records.size());
-    EXPECT_EQ(Bytes(block.begin(), block.begin() + 8), (Bytes{'R', 'C', 'H', 'C', 1, 0, 0xEA, 0x07}));
+    EXPECT_EQ(Bytes(block.begin(), block.begin() + 8),
+              (Bytes{'R', 'C', 'H', 'C', 1, 0, 0xEA, 0x07}));
     EXPECT_EQ(block[108], 0xFF);
     EXPECT_EQ(Bytes(block.begin() + 109, block.end()), records);
     ExpectOnlyBlockWritten(0x5800, block.size(), block);
@@ -105,7 +106,7 @@ TEST_F(Tarvo7FACommandPtyTest, ThePrinterComputesItsCidAndReadsItsSensor)
     Stand().SetCidFromHid(block);
     Stand().SetFlash(0x140E, {0x00});
     command_.WriteCIDFromHID();
-    block[14] = 1;  // the status the printer sets in the header
+    block[14] = 1; // the status the printer sets in the header
     EXPECT_EQ(command_.ReadCID(), block);
 
     Stand().SetSensorValue(0x0321);

@@ -79,7 +79,8 @@ Bytes Sequence(std::size_t count, std::uint8_t first)
     return out;
 }
 
-template <typename Call> void ExpectError(Call call, int code, const char* method, int line, const std::string& what)
+template <typename Call>
+void ExpectError(Call call, int code, const char* method, int line, const std::string& what)
 {
     TestSupport::ExpectFailure<YenoRuntimeException>(call, code, std::string(Function) + method,
                                                      line, what);
@@ -88,7 +89,10 @@ template <typename Call> void ExpectError(Call call, int code, const char* metho
 class Tarvo7FACommandTest : public ::testing::Test
 {
 protected:
-    void QueueText(const std::string& text) { printer_.Channel()->SetDummyReplyData(BytesOf(text)); }
+    void QueueText(const std::string& text)
+    {
+        printer_.Channel()->SetDummyReplyData(BytesOf(text));
+    }
     void QueueTextFirst(const std::string& text)
     {
         printer_.Channel()->SetDummyReplyData2(reinterpret_cast<const std::uint8_t*>(text.data()),
@@ -107,7 +111,8 @@ TEST(Tarvo7FACommandPacket, HeaderCarriesLengthModelBytesAndCodeChecks)
     const Tarvo7FACommand command(std::make_shared<YenoCommunication::Printer>(false, L"p"));
     const std::uint8_t five[5] = {1, 2, 3, 4, 5};
     const auto m = Tarvo7FACommand::ModelBytes;
-    struct Case {
+    struct Case
+    {
         std::uint8_t commandClass, code;
         std::size_t n;
         Bytes head;
@@ -213,7 +218,8 @@ TEST_F(Tarvo7FACommandTest, OneByteVerifyReadsTheByteBackAndCompares)
 
 TEST_F(Tarvo7FACommandTest, CheckReturnAddressReadsEightHexDigits)
 {
-    struct Case {
+    struct Case
+    {
         const char* reply;
         std::uint32_t address;
         bool match;
@@ -223,9 +229,9 @@ TEST_F(Tarvo7FACommandTest, CheckReturnAddressReadsEightHexDigits)
         {"0000140E01", 0x140F, false},
         {"0000140e", 0x140E, true},
         {"FFFFFFFF", 0xFFFFFFFF, true},
-        {"0000140", 0x140, false},   // ends before the eighth digit
+        {"0000140", 0x140, false}, // ends before the eighth digit
         {"", 0, false},
-        {"00001G0E", 0x10E, false},  // a letter that is no digit is no address
+        {"00001G0E", 0x10E, false}, // a letter that is no digit is no address
         {"0000 40E", 0x40E, false},
         {"+000140E", 0x140E, false},
     };
@@ -237,19 +243,31 @@ TEST_F(Tarvo7FACommandTest, CheckReturnAddressReadsEightHexDigits)
 
 TEST_F(Tarvo7FACommandTest, CommandsWithoutRepliesSendTheirPackets)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(Tarvo7FACommand&)> run;
         Bytes expected;
         std::vector<DWORD> pauses;
     };
     const Case cases[] = {
-        {"SendCommand27", [](auto& c) { c.SendCommand27(0x5A); }, Packet(0x7C, 0x27, {0x5A}), {100}},
+        {"SendCommand27",
+         [](auto& c) { c.SendCommand27(0x5A); },
+         Packet(0x7C, 0x27, {0x5A}),
+         {100}},
         {"SendCommand08", [](auto& c) { c.SendCommand08(); }, Packet(0x7C, 0x08, {0x01}), {100}},
-        {"HeadCleanning", [](auto& c) { c.HeadCleanning(2, {false, true, false, false, true, false}); },
-         Packet(0x7D, 0x40, {0, 0, 2, 0, 0, 2, 0}), {}},
-        {"HeadCleanning all", [](auto& c) { c.HeadCleanning(3, {true, true, true, true, true, true}); },
-         Packet(0x7D, 0x40, {0, 3, 3, 3, 3, 3, 3}), {}},
+        {"HeadCleanning",
+         [](auto& c) {
+             c.HeadCleanning(2, {false, true, false, false, true, false});
+         },
+         Packet(0x7D, 0x40, {0, 0, 2, 0, 0, 2, 0}),
+         {}},
+        {"HeadCleanning all",
+         [](auto& c) {
+             c.HeadCleanning(3, {true, true, true, true, true, true});
+         },
+         Packet(0x7D, 0x40, {0, 3, 3, 3, 3, 3, 3}),
+         {}},
         {"SendCommand02",
          [](auto& c) { c.SendCommand02(0x0A0B0C0D, 1); },
          [] {
@@ -280,7 +298,8 @@ TEST_F(Tarvo7FACommandTest, CommandsWithoutRepliesSendTheirPackets)
         c.run(command_);
         EXPECT_EQ(printer_.TakeSent(), c.expected) << c.name;
         const auto pauses = printer_.Pauses();
-        EXPECT_EQ(std::vector<DWORD>(pauses.begin() + static_cast<std::ptrdiff_t>(pausesBefore), pauses.end()),
+        EXPECT_EQ(std::vector<DWORD>(pauses.begin() + static_cast<std::ptrdiff_t>(pausesBefore),
+                                     pauses.end()),
                   c.pauses)
             << c.name;
         pausesBefore = pauses.size();
@@ -292,8 +311,11 @@ TEST_F(Tarvo7FACommandTest, CommandsWithoutRepliesSendTheirPackets)
 TEST_F(Tarvo7FACommandTest, HeadCleanningRefusesLevelsOutsideOneToThreeBeforeSending)
 {
     for (int level : {0, 4, -1}) {
-        ExpectError([&] { command_.HeadCleanning(level, {true, true, true, true, true, true}); }, 3,
-                    "HeadCleanning", 77, "Cleanning Level must be CL1 or CL2 or CL3");
+        ExpectError(
+            [&] {
+                command_.HeadCleanning(level, {true, true, true, true, true, true});
+            },
+            3, "HeadCleanning", 77, "Cleanning Level must be CL1 or CL2 or CL3");
     }
     EXPECT_TRUE(printer_.TakeSent().empty());
 }
@@ -307,7 +329,9 @@ TEST_F(Tarvo7FACommandTest, DestructorLeavesMode43WhenOn)
     Bytes expected = Packet(0x7C, 0x43, {1});
     Append(expected, Packet(0x7C, 0x43, {0}));
     EXPECT_EQ(printer_.TakeSent(), expected);
-    { Tarvo7FACommand idle(printer_.Channel()); }
+    {
+        Tarvo7FACommand idle(printer_.Channel());
+    }
     EXPECT_TRUE(printer_.TakeSent().empty());
 }
 
@@ -348,10 +372,11 @@ TEST_F(Tarvo7FACommandTest, BlockReadLargerThanTheFlashIsRefusedBeforeAnythingIs
 
 TEST_F(Tarvo7FACommandTest, ReadsRefuseRepliesOfTheWrongLengthAddressOrCharacters)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
-        std::string reply;  // empty: nothing queued, the default reply answers
-        int size;           // 0: the byte read
+        std::string reply; // empty: nothing queued, the default reply answers
+        int size;          // 0: the byte read
     };
     const Case cases[] = {
         {"nothing prepared", "", 2},
@@ -363,7 +388,11 @@ TEST_F(Tarvo7FACommandTest, ReadsRefuseRepliesOfTheWrongLengthAddressOrCharacter
         {"another address", "000019C612", 0},
         {"no hex digit in the data", "000019C512G4", 2},
         {"no hex digit in the data", "000019C5 1", 0},
-        {"NUL in the address", std::string("0000\0" "9C51234", 12), 2},
+        {"NUL in the address",
+         std::string("0000\0"
+                     "9C51234",
+                     12),
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,8 +468,8 @@ TEST_F(Tarvo7FACommandTest, WriteCIDWritesHeaderAndCidAtTheCidBlock)
 {
     const auto cid = Sequence(216, 1);
     command_.WriteCID(cid, time_);
-    Bytes block = {'C', 'I', 'D', 0x00, 0x01, 0x00, 0xEA, 0x07, 11, 30, 13, 5, 9,
-                   0x00, 0x02, 0x03, 0x0C, 0x06, 0xD8, 0x00};
+    Bytes block = {'C', 'I', 'D', 0x00, 0x01, 0x00, 0xEA, 0x07, 11,   30,
+                   13,  5,   9,   0x00, 0x02, 0x03, 0x0C, 0x06, 0xD8, 0x00};
     Append(block, cid);
     Bytes expected = WritePackets(0x1400, block);
     EXPECT_EQ(CountPackets(expected, 0x07), 2);
@@ -467,10 +496,10 @@ TEST_F(Tarvo7FACommandTest, WriteHeadCorrectionWritesTheHeaderAndRecordsThenComm
 {
     const auto records = Sequence(144 * 65, 2);
     command_.WriteHeadCorrection(records, time_);
-    Bytes block = {'R',  'C',  'H',  'C',  0x01, 0x00, 0xEA, 0x07, 11,   30,   13,   5,
-                   9,    0x00, 0x03, 0x0C, 0x02, 0x03, 0x41, 0x00, 0x08, 0x01, 0x02, 0x03,
-                   0x00, 0x00, 0x01, 0x0C, 0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x0B, 0x0E,
-                   0x0F, 0x09, 0x0D, 0x01, 0x02, 0x00, 0x01, 0x02};
+    Bytes block = {'R',  'C',  'H',  'C',  0x01, 0x00, 0xEA, 0x07, 11,   30,   13,
+                   5,    9,    0x00, 0x03, 0x0C, 0x02, 0x03, 0x41, 0x00, 0x08, 0x01,
+                   0x02, 0x03, 0x00, 0x00, 0x01, 0x0C, 0x01, 0x02, 0x03, 0x04, 0x05,
+                   0x07, 0x0B, 0x0E, 0x0F, 0x09, 0x0D, 0x01, 0x02, 0x00, 0x01, 0x02};
     for (int k = 0; k < 64; ++k) block.push_back(static_cast<std::uint8_t>(4 * k));
     block.push_back(0xFF);
     ASSERT_EQ(block.size(), 109u);
@@ -492,7 +521,8 @@ protected:
     Bytes StatusWriteAndCommand()
     {
         Bytes data = {0x0E, 0x14, 0x00, 0x00, 0x00};
-        data.insert(data.end(), Tarvo7FACommand::WriteGuard.begin(), Tarvo7FACommand::WriteGuard.end());
+        data.insert(data.end(), Tarvo7FACommand::WriteGuard.begin(),
+                    Tarvo7FACommand::WriteGuard.end());
         Bytes expected = Packet(0x7C, 0x02, data);
         Append(expected, Packet(0x7C, 0x01, {0x0E, 0x14, 0x00, 0x00}));
         Append(expected, Packet(0x7D, 0x26, {0x01}));
@@ -533,8 +563,8 @@ TEST_F(WriteCIDFromHIDTest, FailsWhenTheStatusStaysZeroOrTheCidFileIsMissing)
     }
 
     TestSupport::ExpectFailure<YenoRuntimeException>(
-        [&] { command_.WriteCIDFromHID(); }, 3,
-        "YenoCommunication::Printer::CreateDummyCidFromHID", 694, "Can not Read cid_from_hid.txt");
+        [&] { command_.WriteCIDFromHID(); }, 3, "YenoCommunication::Printer::CreateDummyCidFromHID",
+        694, "Can not Read cid_from_hid.txt");
 }
 
 TEST_F(Tarvo7FACommandTest, ReadSensorValueAsksThenReadsTwoBytes)

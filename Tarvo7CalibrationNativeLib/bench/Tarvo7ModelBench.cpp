@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "Simulation/ModelChart.h"
 #include "CalibrationNativeLib/ReflectionRateData.h"
+#include "Simulation/ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
@@ -27,9 +27,9 @@ void WholeCalculation(benchmark::State& state)
     // curve has something to correct.
     const auto measurement =
         Simulation::ChartPrinter(weights,
-                               ModelTest::BaseResponse([](const Simulation::PatchKind& k, int) {
-                                   return k.head == 0 ? 0.95 : 1.0;
-                               }))
+                                 ModelTest::BaseResponse([](const Simulation::PatchKind& k, int) {
+                                     return k.head == 0 ? 0.95 : 1.0;
+                                 }))
             .Measure();
     const Tarvo7ReflectionRateData::Sheets sheets = {measurement.SheetSpectra(0),
                                                      measurement.SheetSpectra(1)};

@@ -30,10 +30,8 @@ HeadCorrectionCoding::Record& HeadCorrectionCoding::Encode(Record& record, Curve
 
     // Byte 1 wraps rather than saturates.
     std::int64_t b = (static_cast<std::int64_t>(fixed[4]) - 64) % 256;
-    if (b < -128)
-        b += 256;
-    if (b > 127)
-        b -= 256;
+    if (b < -128) b += 256;
+    if (b > 127) b -= 256;
     record[1] = static_cast<std::int8_t>(b);
     std::int64_t pos = 64 + b;
     double slope = static_cast<double>(pos) / 4;
@@ -44,10 +42,8 @@ HeadCorrectionCoding::Record& HeadCorrectionCoding::Encode(Record& record, Curve
         const int step = Knot(k) - Knot(k - 1);
         const double d = static_cast<double>(fixed[Knot(k)] - pos) / step - slope;
         double q = d >= 0 ? std::trunc(8 * d + 0.5) : std::trunc(8 * d - 0.5);
-        if (q < -128)
-            q = -128;
-        if (q > 127)
-            q = 127;
+        if (q < -128) q = -128;
+        if (q > 127) q = 127;
         record[k] = static_cast<std::int8_t>(q);
         slope = slope + q * 0.125;
         pos = pos + static_cast<std::int64_t>(std::trunc(step * slope));

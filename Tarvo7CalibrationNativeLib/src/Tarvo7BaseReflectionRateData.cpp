@@ -22,8 +22,8 @@ RowsFromFile(const std::vector<std::array<double, 7>>& rows, const std::wstring&
 {
     if (!HoldsEveryBaseRow(rows)) {
         CalibrationNativeLib::ThrowTableContentError("Tarvo7BaseReflectionRateData", path,
-                                                     ")の基準反射率の数が正しくありません", __FILE__,
-                                                     constructorName, 35);
+                                                     ")の基準反射率の数が正しくありません",
+                                                     __FILE__, constructorName, 35);
     }
     return rows;
 }
@@ -85,8 +85,7 @@ int Tarvo7BaseReflectionRateData::RowIndex(int wave, int dot, int nozzle)
         ThrowCalibrationError(NoSuchRow().c_str(), CalibrationContentError, __FILE__, function,
                               __LINE__);
     }
-    if (wave == 0)
-        return 12 * dot + nozzle;
+    if (wave == 0) return 12 * dot + nozzle;
     return (dot == 0 ? 36 : 48) + nozzle;
 }
 

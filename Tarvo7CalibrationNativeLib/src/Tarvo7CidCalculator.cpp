@@ -42,8 +42,9 @@ Tarvo7CidCalculator::Tarvo7CidCalculator(const std::vector<Row>& measured,
     // Rows are looked up by index below; other counts would read past them.
     if (measured_.size() != static_cast<std::size_t>(Dimensions::MeasuredRowCount) ||
         base_.size() != static_cast<std::size_t>(Dimensions::BaseRowCount)) {
-        ThrowInternalError(
-            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator", __LINE__);
+        ThrowInternalError(__FILE__,
+                           "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::Tarvo7CidCalculator",
+                           __LINE__);
     }
 
     for (int head = 0; head < Dimensions::HeadCount; ++head) {
@@ -108,8 +109,9 @@ void Tarvo7CidCalculator::CreateHeadCorrection(int head, int wave, int dot, int 
     const int s = Dimensions::Slot(wave, dot);
     if (!Dimensions::IsCorrectedHead(head) || !Dimensions::IsDot(dot) ||
         !Dimensions::IsNozzle(nozzle)) {
-        ThrowInternalError(
-            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection", __LINE__);
+        ThrowInternalError(__FILE__,
+                           "Tarvo7CalibrationNativeLib::Tarvo7CidCalculator::CreateHeadCorrection",
+                           __LINE__);
     }
     // A record has the number of the corrected head's row.
     const int index = Dimensions::RowOfSlot(head, s, nozzle);

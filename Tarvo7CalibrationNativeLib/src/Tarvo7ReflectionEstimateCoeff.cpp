@@ -28,8 +28,7 @@ Tarvo7ReflectionEstimateCoeff::ArrangeCoeff(const std::vector<Coeff>& coeff)
     }
     std::vector<CoeffRow> rows(nozzles);
     for (std::size_t n = 0; n < nozzles; ++n) {
-        for (std::size_t i = 0; i < levels; ++i)
-            rows[n][i] = coeff[levels * n + i];
+        for (std::size_t i = 0; i < levels; ++i) rows[n][i] = coeff[levels * n + i];
     }
     return rows;
 }

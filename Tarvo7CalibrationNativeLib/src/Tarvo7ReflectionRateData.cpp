@@ -30,8 +30,7 @@ bool FitsTheModel(const Tarvo7ReflectionRateData::PatchInfo& patch)
 bool AllFitTheModel(const std::vector<Tarvo7ReflectionRateData::PatchInfo>& patches)
 {
     for (const auto& patch : patches) {
-        if (!FitsTheModel(patch))
-            return false;
+        if (!FitsTheModel(patch)) return false;
     }
     return true;
 }
@@ -66,8 +65,9 @@ const std::array<double, 256>& Tarvo7ReflectionRateData::ReflectionRate(int head
     const int row = Dimensions::MeasuredRow(head, wave == 4 ? 4 : 0, dot, nozzle);
     if (!Dimensions::IsHead(head) || !Dimensions::IsDot(dot) || !Dimensions::IsNozzle(nozzle) ||
         static_cast<std::size_t>(row) >= rows.size()) {
-        ThrowInternalError(
-            __FILE__, "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::ReflectionRate", __LINE__);
+        ThrowInternalError(__FILE__,
+                           "Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::ReflectionRate",
+                           __LINE__);
     }
     return rows[static_cast<std::size_t>(row)];
 }

@@ -23,8 +23,7 @@ std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, 
 {
     std::string joined;
     for (std::size_t i = first; i <= last; ++i) {
-        if (i != first)
-            joined += ",";
+        if (i != first) joined += ",";
         joined += lines[i];
     }
     return joined;
@@ -47,8 +46,7 @@ Tarvo7ToneJumpTable::Tarvo7ToneJumpTable(const std::wstring& path)
     if (!CalibrationNativeLib::ParseDoubleList(JoinLines(lines, 0, 3), limits)) {
         ThrowTableFileError(Kind, path, limitsSuffix, __FILE__, constructorName, 41);
     }
-    for (std::size_t i = 0; i < differential_.size(); ++i)
-        differential_[i] = limits[i];
+    for (std::size_t i = 0; i < differential_.size(); ++i) differential_[i] = limits[i];
 
     std::vector<int> tones;
     if (!CalibrationNativeLib::ParseIntList(JoinLines(lines, 4, 15), tones)) {

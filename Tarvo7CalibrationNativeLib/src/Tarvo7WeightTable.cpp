@@ -36,8 +36,7 @@ std::vector<std::array<double, 36>> Tarvo7WeightTable::DefaultWeightTable()
     constexpr int window[12] = {23, 36, 36, 32, 36, 36, 23, 36, 36, 14, 25, 36};
     std::vector<std::array<double, 36>> rows(12);
     for (int n = 0; n < 12; ++n) {
-        for (int b = 0; b < 36; ++b)
-            rows[n][b] = b < window[n] ? 1.0 : 0.0;
+        for (int b = 0; b < 36; ++b) rows[n][b] = b < window[n] ? 1.0 : 0.0;
     }
     return rows;
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "CalibrationNativeLib/CalibrationRuntimeException.h"
+#include "Simulation/ChartLayout.h"
+#include "Simulation/ChartPrinter.h"
+#include "Simulation/Fnv1a.h"
 #include "Simulation/ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
@@ -18,9 +21,6 @@
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "Simulation/ChartLayout.h"
-#include "Simulation/ChartPrinter.h"
-#include "Simulation/Fnv1a.h"
 #include "YenoCommonNative/NativeString.h"
 
 namespace ModelTest {

@@ -40,8 +40,7 @@ Record Bytes(std::initializer_list<int> leading)
 {
     Record r{};
     int k = 0;
-    for (int v : leading)
-        r[k++] = static_cast<std::int8_t>(v);
+    for (int v : leading) r[k++] = static_cast<std::int8_t>(v);
     return r;
 }
 
@@ -72,8 +71,7 @@ Record Encode(HeadCorrectionCoding::Curve curve, int startTone = -1)
 template <typename F> HeadCorrectionCoding::Curve CurveOf(F f)
 {
     HeadCorrectionCoding::Curve curve{};
-    for (int t = 0; t < 256; ++t)
-        curve[t] = f(t);
+    for (int t = 0; t < 256; ++t) curve[t] = f(t);
     return curve;
 }
 
@@ -86,8 +84,7 @@ TEST(Tarvo7CidCalculator, MeasuredEqualToBaseGives128AndIdentityRecords)
         const int slot = (r / 12) % 6;
         EXPECT_EQ(cid[r], slot == 4 ? 0 : 128) << "row " << r;
     }
-    for (const auto& record : calculator.HeadCorrectionRecords())
-        EXPECT_EQ(record, Record{});
+    for (const auto& record : calculator.HeadCorrectionRecords()) EXPECT_EQ(record, Record{});
     EXPECT_EQ(calculator.GetHeadCorrection(), std::vector<std::uint8_t>(9360, 0));
 }
 
@@ -99,8 +96,7 @@ TEST(Tarvo7CidCalculator, FitRunsOverTheRangeOfTheRow)
     auto measured = MeasuredAsBase();
     for (int n : {0, 9}) {
         auto& row = measured[n];
-        for (int t = 100; t < 256; ++t)
-            row[t] *= 0.8;
+        for (int t = 100; t < 256; ++t) row[t] *= 0.8;
     }
     auto calculator = Calculator(measured);
     EXPECT_EQ(calculator.GetCID()[9], 128);
@@ -248,11 +244,9 @@ TEST(Tarvo7CidCalculator, RecordsFollowTheCalculatorAndPrinterOrders)
     // Head 0 prints nozzle 5 of slot 0 a little darker: only record 5
     // changes, and the printer's table puts it first.
     auto measured = MeasuredAsBase();
-    for (int t = 1; t < 256; ++t)
-        measured[5][t] *= 0.97;
+    for (int t = 1; t < 256; ++t) measured[5][t] *= 0.97;
     // Head 1, slot 1, nozzle 0 (record 84) likewise.
-    for (int t = 1; t < 256; ++t)
-        measured[84][t] *= 0.97;
+    for (int t = 1; t < 256; ++t) measured[84][t] *= 0.97;
     const auto calculator = Calculator(measured);
     const auto& records = calculator.HeadCorrectionRecords();
     for (int i = 0; i < 144; ++i) {
@@ -266,8 +260,7 @@ TEST(Tarvo7CidCalculator, RecordsFollowTheCalculatorAndPrinterOrders)
     ASSERT_EQ(table.size(), 9360u);
     auto printerRecord = [&](int index) {
         Record r;
-        for (int b = 0; b < 65; ++b)
-            r[b] = static_cast<std::int8_t>(table[65 * index + b]);
+        for (int b = 0; b < 65; ++b) r[b] = static_cast<std::int8_t>(table[65 * index + b]);
         return r;
     };
     EXPECT_EQ(printerRecord(0), records[5]);

@@ -11,8 +11,8 @@
 namespace {
 
 using CalibrationNativeLib::Tarvo7FACommand;
-using TestSupport::Bytes;
 using Tarvo7CalibrationNativeLib::Tarvo7FID;
+using TestSupport::Bytes;
 
 class Tarvo7FIDTest : public ::testing::Test
 {
@@ -64,8 +64,9 @@ TEST_F(Tarvo7FIDTest, AnyOtherAccessReadsTheTwoFlashBytesInOrder)
 
 TEST_F(Tarvo7FIDTest, BadSettingsFailBeforeAnythingReachesThePrinter)
 {
-    struct Case {
-        const char* settings;  // nullptr: no settings.ini
+    struct Case
+    {
+        const char* settings; // nullptr: no settings.ini
         int code;
         const char* function;
     };

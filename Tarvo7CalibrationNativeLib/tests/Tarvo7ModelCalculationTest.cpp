@@ -42,8 +42,7 @@ int FirstToneJump(const Row& curve, int n)
     for (int i = 2; i < n; ++i) {
         const double d1 = curve[i] - curve[i - 1];
         const double d2 = (curve[i] - 2 * curve[i - 1]) + curve[i - 2];
-        if (d1 < limits[0] || d1 > limits[1] || d2 < limits[2] || d2 > limits[3])
-            return i;
+        if (d1 < limits[0] || d1 > limits[1] || d2 < limits[2] || d2 > limits[3]) return i;
     }
     return n;
 }
@@ -51,7 +50,7 @@ int FirstToneJump(const Row& curve, int n)
 // Head 0 prints one (dot, nozzle) of wave 0 with `factor` per tone level,
 // everything else as the base rows.
 Simulation::ChartPrinter::ToneResponse HeadZeroDiffers(int dot, int nozzle,
-                                                     std::array<double, 7> factor)
+                                                       std::array<double, 7> factor)
 {
     return BaseResponse([=](const Simulation::PatchKind& k, int level) {
         return k.head == 0 && k.wave == 0 && k.dot == dot && k.nozzle == nozzle ? factor[level]
@@ -89,8 +88,7 @@ TEST(Tarvo7ModelCalculation, PrinterOfTheBaseRowsGives128AndIdentityRecords)
         }
     }
     // Heads 0 and 1 print as head 2 and have the same FID: no correction.
-    for (const auto& record : run.calculator->HeadCorrectionRecords())
-        EXPECT_EQ(record, Record{});
+    for (const auto& record : run.calculator->HeadCorrectionRecords()) EXPECT_EQ(record, Record{});
 }
 
 TEST(Tarvo7ModelCalculation, EachHeadsFidEntersOnlyItsEstimatedRows)
@@ -119,8 +117,7 @@ TEST(Tarvo7ModelCalculation, DarkerHeadGivesCidBelow128)
     const auto cid = run.calculator->GetCID();
     for (int r = 0; r < 216; ++r) {
         const int slot = SlotOfRow(r);
-        if (slot == 4)
-            continue;
+        if (slot == 4) continue;
         if (HeadOfRow(r) == 0) {
             EXPECT_LT(cid[r], 128) << r;
         } else if (slot != 2) {
@@ -133,8 +130,7 @@ TEST(Tarvo7ModelCalculation, DarkerHeadGivesCidBelow128)
             EXPECT_NE(records[i], Record{}) << i;
         }
     }
-    for (int i = 72; i < 144; ++i)
-        EXPECT_EQ(records[i], Record{}) << i;
+    for (int i = 72; i < 144; ++i) EXPECT_EQ(records[i], Record{}) << i;
 }
 
 TEST(Tarvo7ModelCalculation, ToneJumpInAnEstimatedCurveIsRebuiltFromTheJump)

@@ -31,8 +31,7 @@ protected:
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
+    for (const auto& line : lines) text += line + "\r\n";
     return text;
 }
 
@@ -121,11 +120,9 @@ TEST_F(Tarvo7ModelTableFiles, ToneJumpFileErrorsAreCodeOne)
 TEST_F(Tarvo7ModelTableFiles, WeightFileMustHoldTwelveRows)
 {
     std::ostringstream row;
-    for (int b = 0; b < 36; ++b)
-        row << (b == 0 ? "" : ",") << (b < 10 ? 1 : 0);
+    for (int b = 0; b < 36; ++b) row << (b == 0 ? "" : ",") << (b < 10 ? 1 : 0);
     std::string text;
-    for (int n = 0; n < 11; ++n)
-        text += row.str() + "\n";
+    for (int n = 0; n < 11; ++n) text += row.str() + "\n";
     const auto eleven = Write("w.txt", text);
     ExpectError([&] { Tarvo7WeightTable{eleven}; },
                 {1, "Tarvo7CalibrationNativeLib::Tarvo7WeightTable::Tarvo7WeightTable", 47,
@@ -141,8 +138,7 @@ TEST_F(Tarvo7ModelTableFiles, WeightFileMustHoldTwelveRows)
 TEST_F(Tarvo7ModelTableFiles, CidRangeFileMustHold72UsableValues)
 {
     std::vector<std::string> values;
-    for (int v : Tarvo7CidCalcRange::DefaultCidCalcRange())
-        values.push_back(std::to_string(v));
+    for (int v : Tarvo7CidCalcRange::DefaultCidCalcRange()) values.push_back(std::to_string(v));
     Tarvo7CidCalcRange read(Write("r.txt", Lines(values)));
     EXPECT_EQ(read.cidCalcRange_, Tarvo7CidCalcRange::DefaultCidCalcRange());
     EXPECT_EQ(read.GetCalcRange(0, 0, 9), 43);
@@ -177,8 +173,7 @@ TEST_F(Tarvo7ModelTableFiles, BaseRateFileMustHoldSixtyRows)
     for (const auto& row : Tarvo7BaseReflectionRateData::DefaultReflectionRate()) {
         std::ostringstream line;
         line.precision(17);
-        for (int i = 0; i < 7; ++i)
-            line << (i == 0 ? "" : ", ") << row[i];
+        for (int i = 0; i < 7; ++i) line << (i == 0 ? "" : ", ") << row[i];
         text += line.str() + "\n";
     }
     const Tarvo7BaseReflectionRateData read(Write("b.txt", text));

@@ -26,14 +26,12 @@ TEST(Tarvo7ModelTables, ChecksumsOfTheBuiltInTables)
 
     Fnv1a weights;
     for (const auto& row : Tarvo7WeightTable::DefaultWeightTable())
-        for (double w : row)
-            weights.Add(w);
+        for (double w : row) weights.Add(w);
     EXPECT_EQ(weights.Value(), 0x37d463a82a003018ull);
 
     Fnv1a base;
     for (const auto& row : Tarvo7BaseReflectionRateData::DefaultReflectionRate())
-        for (double v : row)
-            base.Add(v);
+        for (double v : row) base.Add(v);
     EXPECT_EQ(base.Value(), 0x507d5bc139f67623ull);
 
     Fnv1a start;
@@ -42,8 +40,7 @@ TEST(Tarvo7ModelTables, ChecksumsOfTheBuiltInTables)
     EXPECT_EQ(start.Value(), 0xec86429bde64ef99ull);
 
     Fnv1a limits;
-    for (double limit : Tarvo7ToneJumpTable::DefaultDifferential())
-        limits.Add(limit);
+    for (double limit : Tarvo7ToneJumpTable::DefaultDifferential()) limits.Add(limit);
     EXPECT_EQ(limits.Value(), 0x941483354e9d70f4ull);
 }
 
@@ -68,8 +65,7 @@ TEST(Tarvo7ModelTables, SizesAndSampleValues)
     const int window[12] = {23, 36, 36, 32, 36, 36, 23, 36, 36, 14, 25, 36};
     for (int n = 0; n < 12; ++n) {
         double sum = 0;
-        for (double w : weights[n])
-            sum += w;
+        for (double w : weights[n]) sum += w;
         EXPECT_EQ(sum, window[n]) << "nozzle " << n;
         EXPECT_EQ(weights[n][0], 1.0);
         EXPECT_EQ(weights[n][window[n] - 1], 1.0);
@@ -89,8 +85,7 @@ TEST(Tarvo7CidCalcRange, GetCalcRangeCountsTheTonesOfTheFit)
     EXPECT_EQ(range.GetCalcRange(0, 2, 11), 85);
     EXPECT_EQ(range.GetCalcRange(4, 0, 11), 127);
     EXPECT_EQ(range.GetCalcRange(2, 1, 0), 170); // any other wave reads wave 0
-    for (int n = 0; n < 12; ++n)
-        EXPECT_EQ(range.GetCalcRange(4, 1, n), 0) << n;
+    for (int n = 0; n < 12; ++n) EXPECT_EQ(range.GetCalcRange(4, 1, n), 0) << n;
     const Tarvo7CidCalcRange copy(range);
     EXPECT_EQ(copy.cidCalcRange_, range.cidCalcRange_);
 }
@@ -157,8 +152,7 @@ TEST(Tarvo7ReflectionEstimateCoeff, ArrangesSevenPairsPerNozzle)
 {
     TestSupport::ScopedAnsiCodePage codePage(932);
     std::vector<std::pair<double, double>> raw;
-    for (int i = 0; i < 84; ++i)
-        raw.emplace_back(i, -i);
+    for (int i = 0; i < 84; ++i) raw.emplace_back(i, -i);
     const auto rows = Tarvo7ReflectionEstimateCoeff::ArrangeCoeff(raw);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[1][0], std::make_pair(7.0, -7.0));

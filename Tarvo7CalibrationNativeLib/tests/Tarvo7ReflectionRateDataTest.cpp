@@ -31,8 +31,7 @@ Spectrum Flat(double value)
 std::vector<Spectrum> Sheet(const std::vector<Spectrum>& patchRows)
 {
     std::vector<Spectrum> sheet;
-    for (int q = 0; q < 24; ++q)
-        sheet.push_back(Flat(0.8 + 0.001 * q));
+    for (int q = 0; q < 24; ++q) sheet.push_back(Flat(0.8 + 0.001 * q));
     sheet.insert(sheet.end(), patchRows.begin(), patchRows.end());
     return sheet;
 }
@@ -40,8 +39,7 @@ std::vector<Spectrum> Sheet(const std::vector<Spectrum>& patchRows)
 Spectrum Scaled(const Spectrum& s, double factor)
 {
     Spectrum out = s;
-    for (auto& v : out)
-        v *= factor;
+    for (auto& v : out) v *= factor;
     return out;
 }
 
@@ -88,8 +86,7 @@ TEST(Tarvo7ReflectionRateData, AveragesPerRowAndToneLevel)
     EXPECT_EQ(rows[3][2], 12.0);
     EXPECT_EQ(rows[137][6], 7.0);
     EXPECT_EQ(rows[180][1], 9.0);
-    for (const auto& row : rows)
-        EXPECT_EQ(row[0], 36.0);
+    for (const auto& row : rows) EXPECT_EQ(row[0], 36.0);
     EXPECT_EQ(rows[12], (std::array<double, 7>{36.0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rows[48], (std::array<double, 7>{36.0, 0, 0, 0, 0, 0, 0}));
 }
@@ -174,8 +171,7 @@ TEST(Tarvo7ReflectionRateData, RefusesInputsThatDoNotFit)
                                                                  {0, 0}, c.coeff);
             },
             ModelTest::InternalError("Tarvo7ReflectionRateData::EstimateReflectionRate"));
-        for (const auto& p : patches)
-            EXPECT_EQ(p.reflectionRate, 0.0); // nothing changed
+        for (const auto& p : patches) EXPECT_EQ(p.reflectionRate, 0.0); // nothing changed
     }
     ModelTest::ExpectError(
         [] { Tarvo7ReflectionRateData::AverageReflectionRate({Patch(0, 0, 0, 12, 42)}); },

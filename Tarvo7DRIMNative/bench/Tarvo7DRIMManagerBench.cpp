@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "Simulation/ModelChart.h"
+#include "Simulation/RegulationImage.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "Simulation/ModelChart.h"
-#include "Simulation/RegulationImage.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -56,8 +56,7 @@ void WriteColorIDToTheSimulatedPrinter(benchmark::State& state)
                                  "PRODUCT_NAME=BenchPrinter\r\n[FID]\r\nF1M=55\r\nF2M=60\r\n"
                                  "[FILES]\r\nreguration_resource=regulation.bin\r\n");
     std::string cid;
-    for (int i = 0; i < 236; ++i)
-        cid += std::to_string((i * 5 + 1) % 256) + "\n";
+    for (int i = 0; i < 236; ++i) cid += std::to_string((i * 5 + 1) % 256) + "\n";
     folder.Write("offline/cid_from_hid.txt", cid);
     const auto bytes = SeventyTables();
     folder.Write("regulation.bin", std::string(bytes.begin(), bytes.end()));
@@ -69,10 +68,9 @@ void WriteColorIDToTheSimulatedPrinter(benchmark::State& state)
     Tarvo7DRIMNative::Tarvo7DRIMManagerNative manager(&usb, nullptr);
     const auto chart =
         Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                               ModelTest::BaseResponse())
+                                 ModelTest::BaseResponse())
             .Measure();
-    for (auto _ : state)
-        manager.WriteColorID(chart.lab, chart.spectrum, L"BENCH");
+    for (auto _ : state) manager.WriteColorID(chart.lab, chart.spectrum, L"BENCH");
 }
 BENCHMARK(WriteColorIDToTheSimulatedPrinter)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Simulation/RegulationImage.h"
+#include "Tarvo7DRIMNative/RegurationResource.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 

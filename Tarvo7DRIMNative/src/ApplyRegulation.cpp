@@ -34,19 +34,16 @@ Tarvo7DRIMManagerNative::ApplyRegulation(const std::vector<std::uint8_t>& cid,
     };
     // Positions 0 to 29: the kind 7 tables of groups 0 to 2.
     for (int group = 0; group < 3; ++group) {
-        for (int ink = 0; ink < 10; ++ink)
-            limit(group, 7, ink);
+        for (int ink = 0; ink < 10; ++ink) limit(group, 7, ink);
     }
     // Positions 30 to 39 with the kind 9 tables of group 0. The kind 8 pass
     // below writes these positions again, but every kind 9 table must still
     // be there.
-    for (int ink = 0; ink < 10; ++ink)
-        limit(0, 9, ink);
+    for (int ink = 0; ink < 10; ++ink) limit(0, 9, ink);
     p -= 10;
     // Positions 30 to 59: the kind 8 tables of groups 0 to 2.
     for (int group = 0; group < 3; ++group) {
-        for (int ink = 0; ink < 10; ++ink)
-            limit(group, 8, ink);
+        for (int ink = 0; ink < 10; ++ink) limit(group, 8, ink);
     }
     return inkOverflowCID;
 }

@@ -11,8 +11,7 @@ std::vector<PatchInfo> CreateCalculationPatchInfo(const std::vector<int>& duty,
                                                   const std::vector<int>& arrange)
 {
     static constexpr const char* kFunction = "Tarvo7DRIMNative::CreateCalculationPatchInfo";
-    const std::vector<PatchInfo> patches =
-        MakePatchList<PatchInfo>(AppendNozzleRows<PatchInfo>);
+    const std::vector<PatchInfo> patches = MakePatchList<PatchInfo>(AppendNozzleRows<PatchInfo>);
 
     std::vector<PatchInfo> result;
     result.reserve(arrange.size());

@@ -41,8 +41,7 @@ inline constexpr int PatchKindCount =
     Tarvo7ModelDimensions::DotCount * Tarvo7ModelDimensions::NozzleCount;
 static_assert(PatchKindCount == 324);
 
-template <class Patch, class Append>
-std::vector<Patch> MakePatchList(Append append)
+template <class Patch, class Append> std::vector<Patch> MakePatchList(Append append)
 {
     std::vector<Patch> patches;
     patches.reserve(PatchKindCount);

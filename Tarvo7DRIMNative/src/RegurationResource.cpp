@@ -64,8 +64,7 @@ Records ReadRecords(const std::uint8_t* data, std::size_t length, std::size_t co
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t* entry = data + HeaderSize + EntrySize * i;
             std::uint64_t key = 0;
-            for (int b = 5; b >= 0; --b)
-                key = (key << 8) | entry[b];
+            for (int b = 5; b >= 0; --b) key = (key << 8) | entry[b];
             if (!keys.insert(key).second)
                 ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, 189);
             offsets[i] = Read32(entry + 6);
@@ -73,8 +72,7 @@ Records ReadRecords(const std::uint8_t* data, std::size_t length, std::size_t co
                 ThrowYenoError(BadFormat, YENO_ERROR_RESOURCE, Source, ReadFunction, __LINE__);
         }
     }
-    if (count == 0)
-        return {};
+    if (count == 0) return {};
 
     std::vector<std::uint32_t> starts(offsets);
     std::sort(starts.begin(), starts.end());

@@ -44,8 +44,7 @@ private:
 template <std::size_t N> void JoinLine(LogFile& file, const std::array<float, N>& values)
 {
     auto& out = file.Stream();
-    for (std::size_t i = 0; i < N; ++i)
-        out << (i == 0 ? "" : ",") << values[i];
+    for (std::size_t i = 0; i < N; ++i) out << (i == 0 ? "" : ",") << values[i];
     file.Line();
 }
 
@@ -109,10 +108,8 @@ void RunLog::WritePage(int page, const std::vector<Tarvo7DRIMManagerNative::Lab>
     const std::wstring number = std::to_wstring(page);
     LogFile labFile(FileName(L"Lab" + number));
     LogFile spectrumFile(FileName(L"Spectrum" + number));
-    for (const auto& values : lab)
-        JoinLine(labFile, values);
-    for (const auto& values : spectrum)
-        JoinLine(spectrumFile, values);
+    for (const auto& values : lab) JoinLine(labFile, values);
+    for (const auto& values : spectrum) JoinLine(spectrumFile, values);
 }
 
 } // namespace Tarvo7DRIMNative

@@ -40,11 +40,9 @@ std::wstring RunLogNames::NameSafeSerialNumber(std::wstring serialNumber, const 
     // No more of it than a whole name's characters can stay. Cutting there
     // first keeps the search below short for a serial number of any length:
     // it converts the whole name on every step.
-    if (serialNumber.size() > NameCharacters)
-        serialNumber.resize(NameCharacters);
+    if (serialNumber.size() > NameCharacters) serialNumber.resize(NameCharacters);
     for (auto& c : serialNumber) {
-        if (IsUnsafe(c))
-            c = L'_';
+        if (IsUnsafe(c)) c = L'_';
     }
     while (!serialNumber.empty() && !Fits(Name(time + L"_" + serialNumber + L"_", LongestKind))) {
         serialNumber.pop_back();

@@ -35,14 +35,13 @@ Tarvo7ChartInfo::Tarvo7ChartInfo(const Tarvo7ChartDutyTable& duty,
 {
 }
 
-std::vector<Tarvo7ChartInfo::PatchInfo> Tarvo7ChartInfo::CreatePatchInfo(
-    const std::vector<int>& duty, const std::vector<int>& arrange)
+std::vector<Tarvo7ChartInfo::PatchInfo>
+Tarvo7ChartInfo::CreatePatchInfo(const std::vector<int>& duty, const std::vector<int>& arrange)
 {
     return ArrangeChartInfo(MakePatchList<PatchInfo>(AppendPatchInfo), duty, arrange);
 }
 
-void Tarvo7ChartInfo::AppendPatchInfo(std::vector<PatchInfo>& patches, int head, int wave,
-                                      int dot)
+void Tarvo7ChartInfo::AppendPatchInfo(std::vector<PatchInfo>& patches, int head, int wave, int dot)
 {
     AppendNozzleRows(patches, head, wave, dot);
 }

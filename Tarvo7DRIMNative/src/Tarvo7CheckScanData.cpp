@@ -24,9 +24,8 @@ int CheckedPage(int page, const char* function)
 } // namespace
 
 Tarvo7CheckScanData::Tarvo7CheckScanData(int page)
-    : threshold_(400.0),
-      patchInfo_(CreatePagePatchInfo(
-          CheckedPage(page, "Tarvo7DRIMNative::Tarvo7CheckScanData::Tarvo7CheckScanData")))
+    : threshold_(400.0), patchInfo_(CreatePagePatchInfo(CheckedPage(
+                             page, "Tarvo7DRIMNative::Tarvo7CheckScanData::Tarvo7CheckScanData")))
 {
 }
 

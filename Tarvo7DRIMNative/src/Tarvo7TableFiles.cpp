@@ -31,7 +31,8 @@ std::string Message(const char* kind, const std::wstring& path, const char* suff
 Tarvo7ArrangeTable::Tarvo7ArrangeTable(const std::wstring& path)
     : arrangeTable_(YenoCalibration::ArrangeTable::ReadArrangeTable(path))
 {
-    static constexpr const char* Function = "Tarvo7DRIMNative::Tarvo7ArrangeTable::Tarvo7ArrangeTable";
+    static constexpr const char* Function =
+        "Tarvo7DRIMNative::Tarvo7ArrangeTable::Tarvo7ArrangeTable";
     if (arrangeTable_.size() != FilePositions) {
         YenoCommonNative::ThrowYenoError(
             Message("ArrangeTable", path, ")に含まれているパラメータの個数が正しくありません")

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "Simulation/RegulationImage.h"
 #include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "Simulation/RegulationImage.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
+using Simulation::RegulationImage;
 using Tarvo7DRIMNative::RegurationResource;
 using Tarvo7DRIMNative::Tarvo7DRIMManagerNative;
-using Simulation::RegulationImage;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -36,8 +36,7 @@ RegulationImage MarkedImage(bool withKind9 = true)
     RegulationImage image;
     for (const auto& key : RegulationImage::CidKeys()) {
         const int ink = key[0], group = key[1], kind = key[2];
-        if (kind == 9 && !withKind9)
-            continue;
+        if (kind == 9 && !withKind9) continue;
         image.AddEntry(key, image.AddTable(RegulationImage::MakeTable([=](int row, int col) {
             return Marker(group, kind, ink, row, col);
         })));
@@ -92,8 +91,7 @@ TEST(ApplyRegulation, EveryKind9TableMustBeThereThoughNoneReachesTheResult)
     auto image = MarkedImage(false);
     // All kind 9 tables but the one for ink code 3, with values of their own.
     for (int ink : RegulationImage::InkCodes()) {
-        if (ink == 3)
-            continue;
+        if (ink == 3) continue;
         image.AddEntry(RegulationImage::MakeKey(0, 9, ink),
                        image.AddTable(RegulationImage::MakeTable([](int, int) { return 1; })));
     }

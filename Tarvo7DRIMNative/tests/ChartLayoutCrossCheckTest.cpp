@@ -9,9 +9,9 @@
 TEST(Tarvo7ChartInfo, AgreesWithTheChartLayoutRules)
 {
     using Tarvo7DRIMNative::Tarvo7ChartInfo;
-    const auto chart = Tarvo7ChartInfo::CreatePatchInfo(
-        Tarvo7DRIMNative::Tarvo7ChartDutyTable().Values(),
-        Tarvo7DRIMNative::Tarvo7ArrangeTable().Values());
+    const auto chart =
+        Tarvo7ChartInfo::CreatePatchInfo(Tarvo7DRIMNative::Tarvo7ChartDutyTable().Values(),
+                                         Tarvo7DRIMNative::Tarvo7ArrangeTable().Values());
     ASSERT_EQ(chart.size(), static_cast<std::size_t>(Simulation::ChartLayout::PositionCount));
     for (int i = 0; i < Simulation::ChartLayout::PositionCount; ++i) {
         const auto expected = Simulation::ChartLayout::Position(i);

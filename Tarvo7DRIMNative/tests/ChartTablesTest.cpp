@@ -60,8 +60,7 @@ TEST(BuiltInTables, TheChartGeometryIsTheBuiltInChart)
     std::vector<bool> measured(arrange.size(), false);
     for (const auto& [first, end] : ChartInfo::MeasuredRanges)
         std::fill(measured.begin() + first, measured.begin() + end, true);
-    for (std::size_t i = 0; i < arrange.size(); ++i)
-        EXPECT_EQ(arrange[i] >= 1, measured[i]) << i;
+    for (std::size_t i = 0; i < arrange.size(); ++i) EXPECT_EQ(arrange[i] >= 1, measured[i]) << i;
     EXPECT_EQ(std::count(measured.begin(), measured.end(), true), ChartInfo::MeasuredPatchCount);
     EXPECT_EQ(Tarvo7ChartDutyTable::DefaultChartDuty().size(),
               static_cast<std::size_t>(ChartInfo::PositionsPerSheet));
@@ -93,8 +92,8 @@ TEST(BuiltInTables, DutiesOfOneSheetAreDoubled)
     const std::vector<int> sheet = Tarvo7ChartDutyTable::DefaultChartDuty();
     ASSERT_EQ(sheet.size(), 456u);
     // The paper strip that starts the sheet's second page prints nothing.
-    EXPECT_TRUE(std::all_of(sheet.begin() + 288, sheet.begin() + 312,
-                            [](int duty) { return duty == 0; }));
+    EXPECT_TRUE(
+        std::all_of(sheet.begin() + 288, sheet.begin() + 312, [](int duty) { return duty == 0; }));
 
     const Tarvo7ChartDutyTable table;
     const std::vector<int>& duty = table.Values();

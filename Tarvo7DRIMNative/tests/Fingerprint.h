@@ -14,9 +14,9 @@ public:
     using Fnv1a::Add;
     void Add(const YenoCalibration::ChartInfo::PatchInfo& patch)
     {
-        for (std::int32_t field : {std::int32_t{patch.head}, std::int32_t{patch.wave},
-                                   std::int32_t{patch.dot}, std::int32_t{patch.nozzle},
-                                   std::int32_t{patch.ink}, patch.duty}) {
+        for (std::int32_t field :
+             {std::int32_t{patch.head}, std::int32_t{patch.wave}, std::int32_t{patch.dot},
+              std::int32_t{patch.nozzle}, std::int32_t{patch.ink}, patch.duty}) {
             Add(field);
         }
         Add(patch.reflectionRate);
@@ -24,8 +24,7 @@ public:
             Add(value);
         }
     }
-    template <class T>
-    void AddAll(const T& values)
+    template <class T> void AddAll(const T& values)
     {
         for (const auto& value : values) {
             Add(value);
@@ -33,8 +32,7 @@ public:
     }
 };
 
-template <class T>
-std::uint64_t FingerprintOf(const T& values)
+template <class T> std::uint64_t FingerprintOf(const T& values)
 {
     Fingerprint fingerprint;
     fingerprint.AddAll(values);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
-#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "Simulation/PrintFiles.h"
 #include "Simulation/RegulationImage.h"
+#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "TestSupport/FactoryCommandTest.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/ProcessScopes.h"
@@ -64,8 +64,7 @@ inline Bytes Packet(std::uint8_t commandClass, std::uint8_t code, const Bytes& d
 inline Bytes Concat(std::initializer_list<Bytes> parts)
 {
     Bytes all;
-    for (const auto& part : parts)
-        TestSupport::Append(all, part);
+    for (const auto& part : parts) TestSupport::Append(all, part);
     return all;
 }
 
@@ -121,8 +120,7 @@ struct FlashWrites
         Bytes range;
         for (std::size_t i = 0; i < size; ++i) {
             const auto found = bytes.find(address + static_cast<std::uint32_t>(i));
-            if (found == bytes.end())
-                return range;
+            if (found == bytes.end()) return range;
             range.push_back(found->second);
         }
         return range;
@@ -133,8 +131,7 @@ inline FlashWrites WritesOf(const Bytes& sent)
 {
     FlashWrites writes;
     for (const auto& packet : FactoryPackets(sent)) {
-        if (packet.commandClass != 0x7C || (packet.code != 0x07 && packet.code != 0x02))
-            continue;
+        if (packet.commandClass != 0x7C || (packet.code != 0x07 && packet.code != 0x02)) continue;
         const std::uint32_t address = packet.data[0] | (packet.data[1] << 8) |
                                       (packet.data[2] << 16) |
                                       (static_cast<std::uint32_t>(packet.data[3]) << 24);
@@ -154,8 +151,7 @@ inline std::string Settings(bool withRegulation = true)
 {
     std::string text = "[ACCESS]\r\nPRINTER_ACCESS=0\r\n[OFFLINE]\r\nPRODUCT_NAME=TestPrinter\r\n"
                        "[FID]\r\nF1M=55\r\nF2M=60\r\n";
-    if (withRegulation)
-        text += "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n";
+    if (withRegulation) text += "[FILES]\r\nreguration_resource=resource/regulation.bin\r\n";
     return text;
 }
 
@@ -164,8 +160,7 @@ inline std::string Settings(bool withRegulation = true)
 inline Bytes PrinterCidBlock()
 {
     Bytes block(236);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 5 + 1);
     return block;
 }
 
@@ -181,8 +176,7 @@ protected:
     {
         folder_.Write("settings.ini", Settings());
         std::string cid;
-        for (auto b : PrinterCidBlock())
-            cid += std::to_string(b) + "\n";
+        for (auto b : PrinterCidBlock()) cid += std::to_string(b) + "\n";
         folder_.Write("offline/cid_from_hid.txt", cid);
         WriteRegulation(Simulation::RegulationRequest{});
         Simulation::MakePrintFileFolder(folder_ / "resource/prnFile/011_RNX1", 14, 3000);

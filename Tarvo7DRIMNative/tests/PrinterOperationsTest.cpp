@@ -41,8 +41,7 @@ protected:
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
-        for (const auto& name : names)
-            TestSupport::Append(all, Read(folder + "/" + name));
+        for (const auto& name : names) TestSupport::Append(all, Read(folder + "/" + name));
         return all;
     }
 };
@@ -170,8 +169,7 @@ TEST_F(PrinterOperations, AFailureInsideTheNozzleCheckStillLeavesRemoteMode)
 {
     // The pause inside remote mode fails.
     const auto previous = YenoPlatform::SetSleepFunction([](DWORD milliseconds) {
-        if (milliseconds == 5000)
-            throw std::runtime_error("interrupted");
+        if (milliseconds == 5000) throw std::runtime_error("interrupted");
     });
     EXPECT_THROW(manager_.PrintNozzleCheckPattern(), std::runtime_error);
     YenoPlatform::SetSleepFunction(previous);

@@ -7,8 +7,8 @@
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
 #include "ManagerTestSupport.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Simulation/ModelChart.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
@@ -73,12 +73,12 @@ protected:
 TEST_F(PtyPrinterManager, WriteColorIDChangesOnlyTheCidAndHeadCorrectionBlocks)
 {
     const Bytes before = stand_->Flash(0, TestSupport::PtyFlashPrinter::FlashSize);
-    const auto chart =
-        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                               ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
-                                   return kind.head == 1 ? 1.1 : 1.0;
-                               }))
-            .Measure();
+    const auto chart = Simulation::ChartPrinter(
+                           Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+                           ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
+                               return kind.head == 1 ? 1.1 : 1.0;
+                           }))
+                           .Measure();
     manager_.WriteColorID(chart.lab, chart.spectrum, L"PTY");
     const Bytes after = stand_->Flash(0, TestSupport::PtyFlashPrinter::FlashSize);
 

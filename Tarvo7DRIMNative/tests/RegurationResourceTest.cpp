@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Tarvo7DRIMNative/RegurationResource.h"
 #include "Simulation/RegulationImage.h"
+#include "Tarvo7DRIMNative/RegurationResource.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
-using Tarvo7DRIMNative::RegurationResource;
 using Simulation::RegulationImage;
+using Tarvo7DRIMNative::RegurationResource;
 using YenoCommonNative::YenoRuntimeException;
 
 namespace {
@@ -51,11 +51,9 @@ bool LimitAddressSpace(std::size_t headroom)
 {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
-    if (!(statm >> pages))
-        return false;
+    if (!(statm >> pages)) return false;
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
+    if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
     limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
@@ -72,11 +70,9 @@ std::string Outcome(const YenoRuntimeException& e)
 std::string UnderMemoryLimit(std::size_t headroom, const std::function<std::string()>& read)
 {
     int report[2];
-    if (pipe(report) != 0)
-        return "no pipe";
+    if (pipe(report) != 0) return "no pipe";
     const pid_t child = fork();
-    if (child < 0)
-        return "no child";
+    if (child < 0) return "no child";
     if (child == 0) {
         close(report[0]);
         std::string text;
@@ -100,8 +96,7 @@ std::string UnderMemoryLimit(std::size_t headroom, const std::function<std::stri
     close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        text += " (the child did not end normally)";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " (the child did not end normally)";
     return text;
 }
 
@@ -189,8 +184,7 @@ TEST(RegurationResource, TablesFarApartAreEachReadOnce)
     // Two tables with four tables' worth of other bytes between them.
     RegulationImage image;
     const auto first = image.AddTable(Pattern(7));
-    for (int i = 0; i < 4; ++i)
-        image.AddTable(Pattern(50 + i));
+    for (int i = 0; i < 4; ++i) image.AddTable(Pattern(50 + i));
     const auto last = image.AddTable(Pattern(8));
     image.AddEntry(RegulationImage::MakeKey(1, 7, 1), last);
     image.AddEntry(RegulationImage::MakeKey(1, 7, 2), first);
@@ -389,8 +383,7 @@ TEST(RegurationResource, MalformedFilesAreRefused)
         {"offset wrapping 32 bits",
          [&] {
              auto b = valid();
-             for (int i = 0; i < 4; ++i)
-                 b[18 + 6 + i] = 0xFF;
+             for (int i = 0; i < 4; ++i) b[18 + 6 + i] = 0xFF;
              return b;
          },
          0},
@@ -400,8 +393,7 @@ TEST(RegurationResource, MalformedFilesAreRefused)
         const auto bytes = c.bytes();
         // Exactly the file's bytes on the heap, so the sanitizer sees a read past them.
         const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[bytes.size() + 1]);
-        if (!bytes.empty())
-            std::memcpy(exact.get(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
         RegurationResource resource = Parsed(RegulationImage().Bytes()).resource;
         TestSupport::ExpectFailure<YenoRuntimeException>(
             [&] { resource.ReadColorIdRegurationResource(exact.get(), bytes.size()); }, 24,

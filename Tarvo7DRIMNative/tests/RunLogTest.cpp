@@ -56,13 +56,11 @@ TEST_F(RunLogTest, FilesHoldTheRunInTheirFormats)
         written[i] = static_cast<std::uint8_t>(i);
         computed[i] = static_cast<std::uint8_t>(i + 1);
     }
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = static_cast<std::uint8_t>(i % 251);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i % 251);
     table[0] = 0x80;
     table[1] = 0x7F;
     std::vector<std::array<float, 36>> spectrum(2);
-    for (int b = 0; b < 36; ++b)
-        spectrum[1][b] = 0.5f + b;
+    for (int b = 0; b < 36; ++b) spectrum[1][b] = 0.5f + b;
     spectrum[0][0] = 0.000012345f;
     spectrum[0][1] = 1234567.0f;
     spectrum[0][2] = 100000.0f;
@@ -94,8 +92,7 @@ TEST_F(RunLogTest, FilesHoldTheRunInTheirFormats)
                << ",";
     }
     EXPECT_EQ(head[0], record.str());
-    for (const auto& line : head)
-        EXPECT_EQ(line.back(), ',');
+    for (const auto& line : head) EXPECT_EQ(line.back(), ',');
 
     EXPECT_EQ(LogLines(Time + L"_SN01_FID.txt"), (std::vector<std::string>{"-3", "60"}));
     EXPECT_EQ(LogLines(Time + L"_SN01_Lab2.txt"),

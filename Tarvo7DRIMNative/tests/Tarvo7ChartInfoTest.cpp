@@ -55,13 +55,11 @@ void ExpectLab(const PatchInfo& patch, float l, float a, float b)
 
 bool IsPaper(const PatchInfo& p)
 {
-    return p.head == 2 && p.wave == 0 && p.dot == 0 && p.nozzle == 0 && p.ink == 0 &&
-           p.duty == 0 && p.reflectionRate == 0.0 && p.lab[0] == 96.2f && p.lab[1] == -0.9f &&
-           p.lab[2] == 1.17f;
+    return p.head == 2 && p.wave == 0 && p.dot == 0 && p.nozzle == 0 && p.ink == 0 && p.duty == 0 &&
+           p.reflectionRate == 0.0 && p.lab[0] == 96.2f && p.lab[1] == -0.9f && p.lab[2] == 1.17f;
 }
 
-template <class Call>
-void ExpectInternalError(Call call, const char* function, int line)
+template <class Call> void ExpectInternalError(Call call, const char* function, int line)
 {
     try {
         call();
@@ -179,7 +177,7 @@ TEST(Tarvo7ChartInfo, OneFullStripOfEachPage)
     {
         std::size_t begin;
         std::array<int, 24> number;
-        std::array<int, 2> duties;  // alternating from position 0
+        std::array<int, 2> duties; // alternating from position 0
         std::array<float, 3> firstLab;
     };
     const Strip strips[] = {
@@ -197,7 +195,7 @@ TEST(Tarvo7ChartInfo, OneFullStripOfEachPage)
          {68.1f, 58.1f, 64.8f}},
         // page 2, strip 1: head 0, wave 4
         {480,
-         {84, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
+         {84,  73, 74, 75, 76,  77,  78,  79,  80,  81,  82,  83,
           108, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107},
          {212, 84},
          {65.5f, -34.0f, -44.0f}},
@@ -254,9 +252,9 @@ TEST(Tarvo7ChartInfo, PatchListOrderAndInkCodes)
 TEST(Tarvo7ChartInfo, TargetsOfUnknownDutiesWavesAndRows)
 {
     std::vector<PatchInfo> patches;
-    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 0, 0);  // numbers 1..12
-    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 4, 1);  // numbers 13..24
-    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 2, 0);  // numbers 25..36
+    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 0, 0); // numbers 1..12
+    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 4, 1); // numbers 13..24
+    Tarvo7ChartInfo::AppendPatchInfo(patches, 0, 2, 0); // numbers 25..36
 
     // A duty that is none of the six tones takes the table's paper colour.
     const std::vector<PatchInfo> chart =
@@ -290,8 +288,8 @@ TEST(Tarvo7ChartInfo, TargetsOfUnknownDutiesWavesAndRows)
 
 TEST(Tarvo7ChartInfo, ArrangementValuesAtTheEdgesOfThePatchList)
 {
-    const std::vector<PatchInfo> chart = Tarvo7ChartInfo::CreatePatchInfo(
-        {42, 0, 0, 0}, {324, 0, -1, INT_MIN});
+    const std::vector<PatchInfo> chart =
+        Tarvo7ChartInfo::CreatePatchInfo({42, 0, 0, 0}, {324, 0, -1, INT_MIN});
     ASSERT_EQ(chart.size(), 4u);
     EXPECT_EQ(std::tie(chart[0].head, chart[0].wave, chart[0].dot, chart[0].nozzle),
               std::make_tuple(2, 4, 2, 11));
@@ -302,14 +300,17 @@ TEST(Tarvo7ChartInfo, ArrangementValuesAtTheEdgesOfThePatchList)
     EXPECT_TRUE(Tarvo7ChartInfo::CreatePatchInfo({}, {}).empty());
     // A number past the list is refused, also against a shorter list.
     for (int value : {325, 1000, INT_MAX}) {
-        ExpectInternalError([&] { Tarvo7ChartInfo::CreatePatchInfo({42, 42}, {1, value}); },
-                            kArrange, 0);
+        ExpectInternalError(
+            [&] {
+                Tarvo7ChartInfo::CreatePatchInfo({42, 42}, {1, value});
+            },
+            kArrange, 0);
     }
     std::vector<PatchInfo> twelve;
     Tarvo7ChartInfo::AppendPatchInfo(twelve, 0, 0, 0);
     EXPECT_EQ(Tarvo7ChartInfo::ArrangeChartInfo(twelve, {42}, {12}).size(), 1u);
-    ExpectInternalError([&] { Tarvo7ChartInfo::ArrangeChartInfo(twelve, {42}, {13}); },
-                        kArrange, 0);
+    ExpectInternalError([&] { Tarvo7ChartInfo::ArrangeChartInfo(twelve, {42}, {13}); }, kArrange,
+                        0);
 }
 
 TEST(Tarvo7ChartInfo, DutyAndArrangementOfDifferentLengthsAreRefused)
@@ -382,7 +383,9 @@ TEST(CalculationChartInfo, PaperAndNumbersPastTheListAreRefused)
 {
     for (int value : {0, -1, INT_MIN, 325, INT_MAX}) {
         ExpectInternalError(
-            [&] { Tarvo7DRIMNative::CreateCalculationPatchInfo({42, 42}, {1, value}); },
+            [&] {
+                Tarvo7DRIMNative::CreateCalculationPatchInfo({42, 42}, {1, value});
+            },
             kCalculation, 0);
     }
     ExpectInternalError([] { Tarvo7DRIMNative::CreateCalculationPatchInfo({42}, {}); },

@@ -54,11 +54,11 @@ TEST(Tarvo7CheckScanData, PaperStripWithinDistance20)
     };
     const Case cases[] = {
         {{96.2f, -0.9f, 1.17f}, true},
-        {{100.0f, -0.9f, 1.17f}, true},   // squared distance about 14.44
-        {{116.1f, -0.9f, 1.17f}, true},   // 19.9
-        {{116.3f, -0.9f, 1.17f}, false},  // 20.1
-        {{96.2f, 19.0f, 1.17f}, true},    // 19.9 in a*
-        {{96.2f, -0.9f, -19.0f}, false},  // 20.17 in b*
+        {{100.0f, -0.9f, 1.17f}, true},  // squared distance about 14.44
+        {{116.1f, -0.9f, 1.17f}, true},  // 19.9
+        {{116.3f, -0.9f, 1.17f}, false}, // 20.1
+        {{96.2f, 19.0f, 1.17f}, true},   // 19.9 in a*
+        {{96.2f, -0.9f, -19.0f}, false}, // 20.17 in b*
         // 96.2f + 20 is exact in float: a distance of exactly 20 is accepted,
         // one float step more is not.
         {{96.2f + 20.0f, -0.9f, 1.17f}, true},
@@ -131,7 +131,7 @@ TEST(Tarvo7CheckScanData, MeasurementsOfAnyCountAreCheckedOnTheirOwnEntries)
 
 TEST(Tarvo7CheckScanData, StripsOutsideThePageAreRefused)
 {
-    const Tarvo7CheckScanData check(3);  // 168 entries
+    const Tarvo7CheckScanData check(3); // 168 entries
     const std::vector<Lab> paper(24, Lab{96.2f, -0.9f, 1.17f});
     struct Case
     {
@@ -140,10 +140,10 @@ TEST(Tarvo7CheckScanData, StripsOutsideThePageAreRefused)
         bool valid;
     };
     const Case cases[] = {
-        {0, 168, false},  // a whole page of paper: only the first strip is paper
-        {-1, 24, false},  {7, 24, false},  {INT_MAX, 24, false}, {INT_MIN, 24, false},
-        {0, 169, false},  {1, 84, false},  {2, 56, false},       {INT_MAX, 1, false},
-        {0, 24, true},    {0, 1, true},    {23, 1, true},
+        {0, 168, false}, // a whole page of paper: only the first strip is paper
+        {-1, 24, false}, {7, 24, false}, {INT_MAX, 24, false}, {INT_MIN, 24, false},
+        {0, 169, false}, {1, 84, false}, {2, 56, false},       {INT_MAX, 1, false},
+        {0, 24, true},   {0, 1, true},   {23, 1, true},
     };
     for (const Case& c : cases) {
         const std::vector<Lab> lab(c.n, paper[0]);

@@ -17,8 +17,8 @@ namespace {
 
 using TableFiles = TestSupport::TableFileTest;
 
-void ExpectError(const std::function<void()>& read, int code, const std::string& function,
-                 int line, const std::string& utf8Message)
+void ExpectError(const std::function<void()>& read, int code, const std::string& function, int line,
+                 const std::string& utf8Message)
 {
     TestSupport::ExpectFailure<YenoRuntimeException>(
         read, code, function, line, YenoCommonNative::NativeString::UTF8ToSJIS(utf8Message));
@@ -58,7 +58,8 @@ std::string DutyFile(std::size_t count)
 TEST_F(TableFiles, ModelArrangementFromAFile)
 {
     std::vector<int> shifted;
-    const Tarvo7DRIMNative::Tarvo7ArrangeTable table(Write("arrange.txt", ArrangementFile(&shifted)));
+    const Tarvo7DRIMNative::Tarvo7ArrangeTable table(
+        Write("arrange.txt", ArrangementFile(&shifted)));
     ASSERT_EQ(table.Values().size(), 864u);
     EXPECT_EQ(table.Values(), shifted);
     EXPECT_EQ(table.Values()[288], 235); // stored 163: head 2, wave 0, dot 1, nozzle 6
@@ -81,8 +82,8 @@ TEST_F(TableFiles, ModelArrangementFromAFile)
                     "ArrangeTableのファイル(" + PathOf("range.txt") + ")の内容が正しくありません");
     }
     // The reader's own failures pass through.
-    ExpectError([&] { Tarvo7DRIMNative::Tarvo7ArrangeTable{TestSupport::Wide(PathOf("none"))}; }, 22,
-                "YenoCalibration::ArrangeTable::ReadArrangeTable", 66,
+    ExpectError([&] { Tarvo7DRIMNative::Tarvo7ArrangeTable{TestSupport::Wide(PathOf("none"))}; },
+                22, "YenoCalibration::ArrangeTable::ReadArrangeTable", 66,
                 "ArrangeTableのファイル(" + PathOf("none") + ")のオープンに失敗しました");
 }
 
@@ -113,15 +114,17 @@ TEST_F(TableFiles, ChartInformationFromTwoFileTables)
 {
     const Tarvo7DRIMNative::Tarvo7ArrangeTable arrange(Write("arrange.txt", ArrangementFile()));
     const Tarvo7DRIMNative::Tarvo7ChartDutyTable duty(Write("duty.txt", DutyFile(432)));
-    const auto chart = Tarvo7DRIMNative::Tarvo7ChartInfo::CreatePatchInfo(duty.Values(), arrange.Values());
+    const auto chart =
+        Tarvo7DRIMNative::Tarvo7ChartInfo::CreatePatchInfo(duty.Values(), arrange.Values());
     ASSERT_EQ(chart.size(), 864u);
     EXPECT_EQ(chart[0].duty, 42);
     EXPECT_EQ(chart[288].head, 2);
     EXPECT_EQ(chart[288].nozzle, 6);
     EXPECT_EQ(chart[288].duty, 255);
     // One file table with one built-in table does not fit.
-    EXPECT_THROW(Tarvo7DRIMNative::Tarvo7ChartInfo(Tarvo7DRIMNative::Tarvo7ChartDutyTable(), arrange),
-                 YenoRuntimeException);
+    EXPECT_THROW(
+        Tarvo7DRIMNative::Tarvo7ChartInfo(Tarvo7DRIMNative::Tarvo7ChartDutyTable(), arrange),
+        YenoRuntimeException);
 }
 
 } // namespace

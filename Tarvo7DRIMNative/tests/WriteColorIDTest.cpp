@@ -6,12 +6,12 @@
 
 #include "CalibrationNativeLib/ReflectionRateData.h"
 #include "ManagerTestSupport.h"
+#include "Simulation/ModelChart.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalcRange.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7CidCalculator.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionEstimateCoeff.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7ToneJumpTable.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "Simulation/ModelChart.h"
 #include "TestSupport/TableFileTest.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 #include "win32/Time.h"
@@ -31,10 +31,10 @@ constexpr std::uint32_t HeadCorrectionAddress = 0x5800;
 const Simulation::ChartMeasurement& Chart()
 {
     static const Simulation::ChartMeasurement chart =
-        Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                               ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
-                                   return kind.head == 0 ? 0.9 : 1.0;
-                               }))
+        Simulation::ChartPrinter(
+            Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+            ModelTest::BaseResponse(
+                [](const Simulation::PatchKind& kind, int) { return kind.head == 0 ? 0.9 : 1.0; }))
             .Measure();
     return chart;
 }
@@ -146,8 +146,7 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
     // block, 148 for the head-correction block.
     const auto readsAt = [&](std::uint32_t from, std::uint32_t to) {
         return std::count_if(hid, packets.end(), [&](const auto& p) {
-            if (p.commandClass != 0x7C || p.code != 0x06)
-                return false;
+            if (p.commandClass != 0x7C || p.code != 0x06) return false;
             const std::uint32_t address = p.data[0] | (p.data[1] << 8) | (p.data[2] << 16);
             return address >= from && address < to;
         });
@@ -177,8 +176,7 @@ TEST_F(WriteColorID, WholeRunAgainstTheSimulatedPrinter)
     }
     const auto fromHID = Log(std::string(stamp) + "cidFromHID.txt");
     ASSERT_EQ(fromHID.size(), 216u);
-    for (std::size_t i = 0; i < 216; ++i)
-        EXPECT_EQ(fromHID[i], std::to_string(PrinterCid()[i]));
+    for (std::size_t i = 0; i < 216; ++i) EXPECT_EQ(fromHID[i], std::to_string(PrinterCid()[i]));
 
     // The head-correction log holds the bytes written, record by record.
     const auto records = Log(std::string(stamp) + "HeadCorrection.txt");
@@ -212,8 +210,7 @@ TEST_F(WriteColorID, LabValuesDoNotReachThePrinter)
     const auto first = ManagerTest::WritesOf(TakeSent());
     auto lab = Chart().lab;
     for (auto& page : lab) {
-        for (auto& value : page)
-            value = {1.0f, -2.0f, 3.0f};
+        for (auto& value : page) value = {1.0f, -2.0f, 3.0f};
     }
     manager_.WriteColorID(lab, Chart().spectrum, L"SN-1");
     EXPECT_EQ(ManagerTest::WritesOf(TakeSent()).bytes, first.bytes);
@@ -319,6 +316,5 @@ TEST_F(WriteColorID, AllLogFilesOfARunShareOneTimeStampAcrossSeconds)
     ASSERT_EQ(names.size(), 12u);
     const std::string stamp = names[0].substr(0, 16);
     EXPECT_EQ(stamp.substr(14), "__"); // an empty serial number
-    for (const auto& name : names)
-        EXPECT_EQ(name.substr(0, 16), stamp);
+    for (const auto& name : names) EXPECT_EQ(name.substr(0, 16), stamp);
 }

@@ -41,23 +41,24 @@ CurrentApplication& Current()
 } // namespace
 
 Window::Window()
-    : dispatcher_(Threading::Dispatcher::CurrentDispatcher()), source_(std::make_shared<HwndSource>())
+    : dispatcher_(Threading::Dispatcher::CurrentDispatcher()),
+      source_(std::make_shared<HwndSource>())
 {
     std::weak_ptr<HwndSource> source = source_;
     std::weak_ptr<Threading::Dispatcher> dispatcher = dispatcher_;
     // The platform calls this on the posting thread; the message runs on
     // the window's own thread.
-    HWND hwnd = YenoPlatform::RegisterWindow([source, dispatcher](HWND window, UINT message, WPARAM wParam,
-                                                                   LPARAM lParam) {
-        auto loop = dispatcher.lock();
-        if (!loop) return;
-        loop->BeginInvoke([source, window, message, wParam, lParam] {
-            if (auto target = source.lock()) {
-                target->Dispatch(IntPtr(window), static_cast<int>(message), IntPtr(static_cast<std::intptr_t>(wParam)),
-                                 IntPtr(lParam));
-            }
+    HWND hwnd = YenoPlatform::RegisterWindow(
+        [source, dispatcher](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            auto loop = dispatcher.lock();
+            if (!loop) return;
+            loop->BeginInvoke([source, window, message, wParam, lParam] {
+                if (auto target = source.lock()) {
+                    target->Dispatch(IntPtr(window), static_cast<int>(message),
+                                     IntPtr(static_cast<std::intptr_t>(wParam)), IntPtr(lParam));
+                }
+            });
         });
-    });
     handle_ = IntPtr(hwnd);
     auto& table = Sources();
     std::lock_guard lock(table.mutex);
@@ -87,7 +88,9 @@ Application::Application() : dispatcher_(Threading::Dispatcher::CurrentDispatche
 {
     auto& current = ::Current();
     std::lock_guard lock(current.mutex);
-    if (current.application != nullptr) throw InvalidOperationException(String(u"Cannot create more than one Application instance in the same AppDomain."));
+    if (current.application != nullptr)
+        throw InvalidOperationException(
+            String(u"Cannot create more than one Application instance in the same AppDomain."));
     current.application = this;
 }
 
@@ -116,7 +119,10 @@ int Application::Run(Ref<Window> window)
     return 0;
 }
 
-void Application::Shutdown() { dispatcher_->InvokeShutdown(); }
+void Application::Shutdown()
+{
+    dispatcher_->InvokeShutdown();
+}
 
 System::Windows::Interop::WindowInteropHelper::WindowInteropHelper(const Ref<Window>& window)
 {

@@ -96,7 +96,9 @@ void Dispatcher::PushFrame(const Ref<DispatcherFrame>& frame)
 void Dispatcher::Wake()
 {
     // Taking the lock orders the change of Continue before the waiter's test.
-    { std::lock_guard lock(mutex_); }
+    {
+        std::lock_guard lock(mutex_);
+    }
     changed_.notify_all();
 }
 

@@ -1,9 +1,13 @@
 #include "System/Exception.h"
 
-System::Exception::Exception(String message) : message_(std::move(message)), utf8_(message_.ToUtf8()) {}
+System::Exception::Exception(String message)
+    : message_(std::move(message)), utf8_(message_.ToUtf8())
+{
+}
 
 System::ArgumentOutOfRangeException::ArgumentOutOfRangeException()
-    : ArgumentException(String(u"Index was out of range. Must be non-negative and less than the size of the collection."))
+    : ArgumentException(String(u"Index was out of range. Must be non-negative and less than the "
+                               u"size of the collection."))
 {
 }
 
@@ -13,7 +17,8 @@ System::IndexOutOfRangeException::IndexOutOfRangeException()
 }
 
 System::ObjectDisposedException::ObjectDisposedException(String objectName)
-    : InvalidOperationException(String(u"Cannot access a disposed object. Object name: '" + objectName.Units() + u"'."))
+    : InvalidOperationException(
+          String(u"Cannot access a disposed object. Object name: '" + objectName.Units() + u"'."))
 {
 }
 

@@ -23,7 +23,10 @@ void AppendUtf16(std::u16string& out, char32_t c)
 
 } // namespace
 
-System::String::String(std::u16string text) : text_(std::make_shared<const std::u16string>(std::move(text))) {}
+System::String::String(std::u16string text)
+    : text_(std::make_shared<const std::u16string>(std::move(text)))
+{
+}
 
 System::String::String(const char16_t* text)
 {
@@ -44,8 +47,15 @@ System::String System::String::FromUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? byte : length == 2 ? (byte & 0x1F) : length == 3 ? (byte & 0x0F) : (byte & 0x07);
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
+        char32_t c = length == 1   ? byte
+                     : length == 2 ? (byte & 0x1F)
+                     : length == 3 ? (byte & 0x0F)
+                                   : (byte & 0x07);
         bool good = length != 0 && i + static_cast<std::size_t>(length) <= text.size();
         for (int k = 1; good && k < length; ++k) {
             auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
@@ -63,7 +73,10 @@ System::String System::String::FromUtf8(std::string_view text)
     return String(std::move(units));
 }
 
-const std::u16string& System::String::Units() const { return text_ ? *text_ : EmptyUnits(); }
+const std::u16string& System::String::Units() const
+{
+    return text_ ? *text_ : EmptyUnits();
+}
 
 std::wstring System::String::ToWide() const
 {
@@ -72,8 +85,10 @@ std::wstring System::String::ToWide() const
     wide.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            wide.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            wide.push_back(
+                static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
             ++i;
         } else {
             wide.push_back(static_cast<wchar_t>(unit));

@@ -33,7 +33,8 @@ TEST(HostTypesTest, StringsKeepNullApartAndRoundTripWideText)
     EXPECT_EQ(text.ToUtf8(), "A\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80");
     EXPECT_TRUE(String::FromUtf8(text.ToUtf8()) == text);
     // A lone surrogate survives the wide form unchanged.
-    EXPECT_EQ(String(std::u16string(1, u'\xD800')).ToWide(), std::wstring(1, static_cast<wchar_t>(0xD800)));
+    EXPECT_EQ(String(std::u16string(1, u'\xD800')).ToWide(),
+              std::wstring(1, static_cast<wchar_t>(0xD800)));
 }
 
 TEST(HostTypesTest, EventsAddRemoveAndTestForNull)
@@ -108,11 +109,13 @@ TEST(HostTypesTest, CollectionsAndArraysCheckTheirIndices)
 
 TEST(HostTypesTest, FrozenBrushesDoNotChange)
 {
-    auto brush = gcnew<Windows::Media::SolidColorBrush>(Windows::Media::Color::FromRgb(0, 128, 255));
+    auto brush =
+        gcnew<Windows::Media::SolidColorBrush>(Windows::Media::Color::FromRgb(0, 128, 255));
     EXPECT_EQ(brush->GetColor().A, 255);
     brush->Freeze();
     EXPECT_TRUE(brush->IsFrozen());
-    EXPECT_THROW(brush->SetColor(Windows::Media::Color::FromRgb(1, 1, 1)), InvalidOperationException);
+    EXPECT_THROW(brush->SetColor(Windows::Media::Color::FromRgb(1, 1, 1)),
+                 InvalidOperationException);
     EXPECT_EQ(brush->GetColor(), Windows::Media::Color::FromRgb(0, 128, 255));
 }
 
@@ -125,21 +128,27 @@ TEST(HostTypesTest, PostedMessagesReachTheHookOnTheWindowsThread)
 
     std::vector<std::pair<int, std::intptr_t>> seen;
     bool hookOnUiThread = true;
-    auto hook = gcnew<Windows::Interop::HwndSourceHook>([&](IntPtr, int msg, IntPtr wParam, IntPtr, bool&) {
-        hookOnUiThread = hookOnUiThread && std::this_thread::get_id() == uiThread;
-        seen.emplace_back(msg, wParam.ToInt64());
-        if (seen.size() == 2) application->Shutdown();
-        return IntPtr::Zero;
-    });
-    std::thread poster;
-    window->Loaded += gcnew<Windows::RoutedEventHandler>([&](Ref<Object>, Ref<Windows::RoutedEventArgs>) {
-        auto hwnd = Windows::Interop::WindowInteropHelper(Windows::Application::Current()->MainWindow).Handle();
-        Windows::Interop::HwndSource::FromHwnd(hwnd)->AddHook(hook);
-        poster = std::thread([hwnd] {
-            PostMessageW(static_cast<HWND>(hwnd.ToPointer()), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
-            PostMessageW(static_cast<HWND>(hwnd.ToPointer()), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    auto hook =
+        gcnew<Windows::Interop::HwndSourceHook>([&](IntPtr, int msg, IntPtr wParam, IntPtr, bool&) {
+            hookOnUiThread = hookOnUiThread && std::this_thread::get_id() == uiThread;
+            seen.emplace_back(msg, wParam.ToInt64());
+            if (seen.size() == 2) application->Shutdown();
+            return IntPtr::Zero;
         });
-    });
+    std::thread poster;
+    window->Loaded +=
+        gcnew<Windows::RoutedEventHandler>([&](Ref<Object>, Ref<Windows::RoutedEventArgs>) {
+            auto hwnd =
+                Windows::Interop::WindowInteropHelper(Windows::Application::Current()->MainWindow)
+                    .Handle();
+            Windows::Interop::HwndSource::FromHwnd(hwnd)->AddHook(hook);
+            poster = std::thread([hwnd] {
+                PostMessageW(static_cast<HWND>(hwnd.ToPointer()), WM_DEVICECHANGE,
+                             DBT_DEVICEARRIVAL, 0);
+                PostMessageW(static_cast<HWND>(hwnd.ToPointer()), WM_DEVICECHANGE,
+                             DBT_DEVNODES_CHANGED, 0);
+            });
+        });
     application->Run(window);
     poster.join();
     EXPECT_TRUE(hookOnUiThread);

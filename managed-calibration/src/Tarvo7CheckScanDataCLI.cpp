@@ -13,11 +13,16 @@ Tarvo7CheckScanDataCLI::Tarvo7CheckScanDataCLI(std::int32_t sheetNumber)
 {
 }
 
-Tarvo7CheckScanDataCLI::~Tarvo7CheckScanDataCLI() { Dispose(); }
-
-bool Tarvo7CheckScanDataCLI::IsScanDataValid(std::int32_t y, const System::Ref<System::Array2D<float>>& lab)
+Tarvo7CheckScanDataCLI::~Tarvo7CheckScanDataCLI()
 {
-    if (checkData_ == nullptr) throw System::ObjectDisposedException(System::String(u"Tarvo7CheckScanDataCLI"));
+    Dispose();
+}
+
+bool Tarvo7CheckScanDataCLI::IsScanDataValid(std::int32_t y,
+                                             const System::Ref<System::Array2D<float>>& lab)
+{
+    if (checkData_ == nullptr)
+        throw System::ObjectDisposedException(System::String(u"Tarvo7CheckScanDataCLI"));
     if (!lab) throw System::NullReferenceException();
     std::vector<std::array<float, 3>> rows;
     const int count = lab->GetLength(0);

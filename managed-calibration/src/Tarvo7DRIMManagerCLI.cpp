@@ -30,7 +30,8 @@ template <typename Operation> decltype(auto) Translated(Operation&& operation)
     try {
         return operation();
     } catch (const YenoCommonNative::Exception& e) {
-        throw System::Exception(String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
+        throw System::Exception(
+            String::FromWide(YenoCommonNative::NativeString::SJISToWSTRING(e.what())));
     }
 }
 
@@ -38,16 +39,20 @@ template <typename Operation> decltype(auto) Translated(Operation&& operation)
 
 Tarvo7DRIMManagerCLI::Tarvo7DRIMManagerCLI(Ref<YenoCommonCLI::USBManagerCLI> usbManager,
                                            Ref<YenoCommonCLI::EyeOneProManagerCLI> eyeOneManager)
-    : i1ProScanData_(System::gcnew<System::Collections::Generic::List<Page>>()), usbManager_(std::move(usbManager)),
-      eyeOneManager_(std::move(eyeOneManager))
+    : i1ProScanData_(System::gcnew<System::Collections::Generic::List<Page>>()),
+      usbManager_(std::move(usbManager)), eyeOneManager_(std::move(eyeOneManager))
 {
     if (!usbManager_ || !eyeOneManager_) throw System::NullReferenceException();
-    auto eyeOne = static_cast<YenoCalibration::EyeOneProManager*>(eyeOneManager_->Get().ToPointer());
+    auto eyeOne =
+        static_cast<YenoCalibration::EyeOneProManager*>(eyeOneManager_->Get().ToPointer());
     auto usb = static_cast<YenoCommunication::USBManager*>(usbManager_->Get().ToPointer());
     manager_ = new Tarvo7DRIMManagerNative(usb, eyeOne);
 }
 
-Tarvo7DRIMManagerCLI::~Tarvo7DRIMManagerCLI() { Dispose(); }
+Tarvo7DRIMManagerCLI::~Tarvo7DRIMManagerCLI()
+{
+    Dispose();
+}
 
 void Tarvo7DRIMManagerCLI::Dispose()
 {
@@ -60,7 +65,8 @@ Tarvo7DRIMManagerNative& Tarvo7DRIMManagerCLI::Native() const
     if (manager_ == nullptr) throw System::ObjectDisposedException(String(u"Tarvo7DRIMManagerCLI"));
     // The native manager holds the printer list's pointer; once the host has
     // disposed of the list, that pointer leads to freed memory.
-    if (usbManager_->Get() == System::IntPtr::Zero) throw System::ObjectDisposedException(String(u"USBManagerCLI"));
+    if (usbManager_->Get() == System::IntPtr::Zero)
+        throw System::ObjectDisposedException(String(u"USBManagerCLI"));
     return *manager_;
 }
 
@@ -85,9 +91,15 @@ void Tarvo7DRIMManagerCLI::PrintCalibrationChart(std::int32_t index)
     Translated([&] { native.PrintCalibrationChart(index); });
 }
 
-void Tarvo7DRIMManagerCLI::SetScanData(Page scanData) { i1ProScanData_->Add(std::move(scanData)); }
+void Tarvo7DRIMManagerCLI::SetScanData(Page scanData)
+{
+    i1ProScanData_->Add(std::move(scanData));
+}
 
-void Tarvo7DRIMManagerCLI::ClearScanData() { i1ProScanData_->Clear(); }
+void Tarvo7DRIMManagerCLI::ClearScanData()
+{
+    i1ProScanData_->Clear();
+}
 
 void Tarvo7DRIMManagerCLI::WriteColorID(const String& serialNumber)
 {
@@ -105,7 +117,8 @@ void Tarvo7DRIMManagerCLI::WriteColorID(const String& serialNumber)
             for (int r = 0; r < rows; ++r) {
                 labPage.push_back({(*strip->lab)(r, 0), (*strip->lab)(r, 1), (*strip->lab)(r, 2)});
                 std::array<float, 36> values{};
-                for (int k = 0; k < 36; ++k) values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
+                for (int k = 0; k < 36; ++k)
+                    values[static_cast<std::size_t>(k)] = (*strip->spectrum)(r, k);
                 spectrumPage.push_back(values);
             }
         }
@@ -132,4 +145,7 @@ String Tarvo7DRIMManagerCLI::ReadNVRam(std::int32_t address, std::int32_t num)
     });
 }
 
-bool Tarvo7DRIMManagerCLI::IsMediaSetted() { return Native().IsMediaSetted(); }
+bool Tarvo7DRIMManagerCLI::IsMediaSetted()
+{
+    return Native().IsMediaSetted();
+}

@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "CalibrationNativeLib/Tarvo7FACommand.h"
+#include "Simulation/ModelChart.h"
+#include "Simulation/PrintFiles.h"
+#include "Simulation/RegulationImage.h"
 #include "System/Exception.h"
 #include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Tarvo7DRIMCLI/Tarvo7CheckScanDataCLI.h"
 #include "Tarvo7DRIMCLI/Tarvo7DRIMManagerCLI.h"
 #include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
-#include "Simulation/ModelChart.h"
-#include "Simulation/PrintFiles.h"
-#include "Simulation/RegulationImage.h"
 #include "TestSupport/ManualTime.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TimeScopes.h"
@@ -32,11 +32,12 @@ namespace {
 using Page = Tarvo7DRIMManagerCLI::Page;
 
 // A page of the host's form, cut into strips of `rows` rows.
-Page HostPage(const std::vector<std::array<float, 3>>& lab, const std::vector<std::array<float, 36>>& spectrum,
-              int rows)
+Page HostPage(const std::vector<std::array<float, 3>>& lab,
+              const std::vector<std::array<float, 36>>& spectrum, int rows)
 {
     const int count = static_cast<int>(lab.size());
-    auto page = gcnew<System::Array<Ref<Tarvo7DRIMManagerCLI::I1ProScanData>>>((count + rows - 1) / rows);
+    auto page =
+        gcnew<System::Array<Ref<Tarvo7DRIMManagerCLI::I1ProScanData>>>((count + rows - 1) / rows);
     for (int s = 0; s * rows < count; ++s) {
         const int n = std::min(rows, count - s * rows);
         auto strip = gcnew<Tarvo7DRIMManagerCLI::I1ProScanData>();
@@ -45,7 +46,8 @@ Page HostPage(const std::vector<std::array<float, 3>>& lab, const std::vector<st
         for (int r = 0; r < n; ++r) {
             const auto row = static_cast<std::size_t>(s * rows + r);
             for (int k = 0; k < 3; ++k) (*strip->lab)(r, k) = lab[row][static_cast<std::size_t>(k)];
-            for (int k = 0; k < 36; ++k) (*strip->spectrum)(r, k) = spectrum[row][static_cast<std::size_t>(k)];
+            for (int k = 0; k < 36; ++k)
+                (*strip->spectrum)(r, k) = spectrum[row][static_cast<std::size_t>(k)];
         }
         (*page)[s] = strip;
     }
@@ -57,7 +59,9 @@ class Tarvo7DRIMManagerCLITest : public ::testing::Test
 protected:
     Tarvo7DRIMManagerCLITest()
     {
-        folder_.Write("settings.ini", "[ACCESS]\r\nPRINTER_ACCESS=1\r\n[FILES]\r\nreguration_resource=regulation.bin\r\n");
+        folder_.Write(
+            "settings.ini",
+            "[ACCESS]\r\nPRINTER_ACCESS=1\r\n[FILES]\r\nreguration_resource=regulation.bin\r\n");
         Simulation::RegulationRequest limits;
         limits.all = "clamp:120-140";
         const auto bytes = Simulation::MakeRegulationImage(limits).Bytes();
@@ -75,11 +79,13 @@ protected:
         image[5064] = 60; // FID of head 1
         stand_->SetFlash(0, image);
         Bytes cid(236);
-        for (std::size_t i = 0; i < cid.size(); ++i) cid[i] = static_cast<std::uint8_t>(100 + i % 50);
+        for (std::size_t i = 0; i < cid.size(); ++i)
+            cid[i] = static_cast<std::uint8_t>(100 + i % 50);
         stand_->SetCidFromHid(cid);
 
-        usb_ = gcnew<YenoCommonCLI::USBManagerCLI>(
-            gcnew<System::Collections::Generic::List<String>>(std::initializer_list<String>{String(u"Model-X")}));
+        usb_ =
+            gcnew<YenoCommonCLI::USBManagerCLI>(gcnew<System::Collections::Generic::List<String>>(
+                std::initializer_list<String>{String(u"Model-X")}));
         static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer())->Update();
         eyeOne_ = gcnew<YenoCommonCLI::EyeOneProManagerCLI>(false);
         manager_ = gcnew<Tarvo7DRIMManagerCLI>(usb_, eyeOne_);
@@ -122,10 +128,11 @@ protected:
 
     Simulation::ChartMeasurement Chart() const
     {
-        return Simulation::ChartPrinter(Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
-                                      ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
-                                          return kind.head == 0 ? 0.95 : 1.0;
-                                      }))
+        return Simulation::ChartPrinter(
+                   Tarvo7CalibrationNativeLib::Tarvo7WeightTable().Weight(),
+                   ModelTest::BaseResponse([](const Simulation::PatchKind& kind, int) {
+                       return kind.head == 0 ? 0.95 : 1.0;
+                   }))
             .Measure();
     }
 
@@ -146,7 +153,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDPassesPagesStripsAndRowsInOrderAndP
     const auto chart = Chart();
     const Bytes before = stand_->Flash(0, TestSupport::PtyFlashPrinter::FlashSize);
     // What the native manager writes for these pages when called directly.
-    Tarvo7DRIMNative::Tarvo7DRIMManagerNative native(static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer()), nullptr);
+    Tarvo7DRIMNative::Tarvo7DRIMManagerNative native(
+        static_cast<YenoCommunication::USBManager*>(usb_->Get().ToPointer()), nullptr);
     native.WriteColorID(chart.lab, chart.spectrum, L"DIRECT");
     const Bytes direct = stand_->Flash(0, TestSupport::PtyFlashPrinter::FlashSize);
     ASSERT_NE(direct, before);
@@ -155,7 +163,9 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDPassesPagesStripsAndRowsInOrderAndP
     // The same pages from the host, in strips of 24 rows and one of 7, with
     // a fifth page that must be ignored.
     for (int p = 0; p < 4; ++p) {
-        manager_->SetScanData(HostPage(chart.lab[static_cast<std::size_t>(p)], chart.spectrum[static_cast<std::size_t>(p)], p % 2 ? 7 : 24));
+        manager_->SetScanData(HostPage(chart.lab[static_cast<std::size_t>(p)],
+                                       chart.spectrum[static_cast<std::size_t>(p)],
+                                       p % 2 ? 7 : 24));
     }
     manager_->SetScanData(HostPage({{1, 2, 3}}, {std::array<float, 36>{}}, 1));
     const std::size_t pausesBefore = time_.Pauses().size();
@@ -169,7 +179,10 @@ TEST_F(Tarvo7DRIMManagerCLITest, WriteColorIDPassesPagesStripsAndRowsInOrderAndP
 TEST_F(Tarvo7DRIMManagerCLITest, BadInputFailsWithTheHostsErrorsBeforeAnyNativeCall)
 {
     const auto chart = Chart();
-    auto page = [&](int p) { return HostPage(chart.lab[static_cast<std::size_t>(p)], chart.spectrum[static_cast<std::size_t>(p)], 24); };
+    auto page = [&](int p) {
+        return HostPage(chart.lab[static_cast<std::size_t>(p)],
+                        chart.spectrum[static_cast<std::size_t>(p)], 24);
+    };
     for (int p = 0; p < 3; ++p) manager_->SetScanData(page(p));
     EXPECT_THROW(manager_->WriteColorID(String(u"S")), System::ArgumentOutOfRangeException);
 
@@ -185,7 +198,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, BadInputFailsWithTheHostsErrorsBeforeAnyNativeC
     (*last)[1]->lab = gcnew<System::Array2D<float>>(24, 2);
     manager_->SetScanData(last);
     EXPECT_THROW(manager_->WriteColorID(String(u"S")), System::IndexOutOfRangeException);
-    EXPECT_THROW(manager_->HeadCleanning(1, gcnew<System::Array<bool>>(5)), System::IndexOutOfRangeException);
+    EXPECT_THROW(manager_->HeadCleanning(1, gcnew<System::Array<bool>>(5)),
+                 System::IndexOutOfRangeException);
 
     EXPECT_TRUE(stand_->Codes().empty()) << "the printer was reached";
     EXPECT_EQ(PausesOf(500), 0);
@@ -198,7 +212,8 @@ TEST_F(Tarvo7DRIMManagerCLITest, NativeFailuresReachTheHostWithTheirTextWhereTra
         manager_->PrintCalibrationChart(0);
         FAIL() << "no exception";
     } catch (const System::Exception& e) {
-        EXPECT_NE(e.Message().ToUtf8().find("can not find prn file"), std::string::npos) << e.what();
+        EXPECT_NE(e.Message().ToUtf8().find("can not find prn file"), std::string::npos)
+            << e.what();
     }
     // A method that translates nothing lets the native exception through.
     EXPECT_THROW(Tarvo7DRIMCLI::Tarvo7CheckScanDataCLI(5), YenoCommonNative::Exception);

@@ -84,8 +84,8 @@ int main()
         });
         manager->LedOff += System::gcnew<EyeOneProManagerCLI::LedOffDelegate>(
             [&] { onUi([&] { steps += "o"; }); });
-        manager->ScanData += System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>(
-            [&](auto rgb, auto lab, auto) {
+        manager->ScanData +=
+            System::gcnew<EyeOneProManagerCLI::ScanDataDelegate>([&](auto rgb, auto lab, auto) {
                 onUi([&, rgb, lab] {
                     steps += "S";
                     const bool good = rgb->Length() == 24 && lab->GetLength(0) == 24 &&

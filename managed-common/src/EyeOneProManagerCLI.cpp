@@ -161,8 +161,7 @@ void EyeOneProManagerCLI::EyeOneCalibrate(std::int32_t index)
             if (error) std::rethrow_exception(error);
             // The work run meanwhile may have disposed of this object, which
             // has then let its callback go: nothing is built for it.
-            if (disposed_)
-                throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
+            if (disposed_) throw System::ObjectDisposedException(String(u"EyeOneProManagerCLI"));
         }
         const deviceType wanted = index == 0 ? EyeOnePro2 : EyeOnePro3;
         NativeInstrument built = BuildInstrument(wanted, scanner_access);
@@ -300,4 +299,7 @@ void YenoCommonCLI::EyeOneProMonitorCLI::Dispose()
     eyeOneProManager_ = nullptr;
 }
 
-YenoCommonCLI::EyeOneProMonitorCLI::~EyeOneProMonitorCLI() { Dispose(); }
+YenoCommonCLI::EyeOneProMonitorCLI::~EyeOneProMonitorCLI()
+{
+    Dispose();
+}

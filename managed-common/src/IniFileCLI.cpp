@@ -9,7 +9,10 @@ using YenoCommonCLI::IniFileCLI;
 
 IniFileCLI::IniFileCLI(String fileName) : fileName_(std::move(fileName)) {}
 
-std::wstring IniFileCLI::SystemStringToNativeString(const String& text) { return text.ToWide(); }
+std::wstring IniFileCLI::SystemStringToNativeString(const String& text)
+{
+    return text.ToWide();
+}
 
 Ref<System::Collections::Generic::List<String>> IniFileCLI::SectionNames() const
 {

@@ -28,6 +28,12 @@ void USBManagerCLI::Release()
     usbManager_ = nullptr;
 }
 
-void USBManagerCLI::Dispose() { Release(); }
+void USBManagerCLI::Dispose()
+{
+    Release();
+}
 
-USBManagerCLI::~USBManagerCLI() { Release(); }
+USBManagerCLI::~USBManagerCLI()
+{
+    Release();
+}

@@ -28,4 +28,7 @@ void WindowProcCLI::Dispose()
     if (source_) source_->RemoveHook(hook_);
 }
 
-WindowProcCLI::~WindowProcCLI() { Dispose(); }
+WindowProcCLI::~WindowProcCLI()
+{
+    Dispose();
+}

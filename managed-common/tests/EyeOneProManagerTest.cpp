@@ -14,8 +14,8 @@
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCalibration/EyeOneProManager.h"
-#include "YenoCommonNative/Delegate.h"
 #include "YenoCommonCLI/EyeOneProManagerCLI.h"
+#include "YenoCommonNative/Delegate.h"
 
 using System::Ref;
 using YenoCommonCLI::EyeOneProManagerCLI;
@@ -200,9 +200,12 @@ INSTANTIATE_TEST_SUITE_P(Releases, EyeOneProManagerReleaseTest,
                                            Release::KindSwitch),
                          [](const auto& info) {
                              switch (info.param) {
-                             case Release::Dispose: return "Dispose";
-                             case Release::LastHandle: return "LastHandle";
-                             default: return "KindSwitch";
+                             case Release::Dispose:
+                                 return "Dispose";
+                             case Release::LastHandle:
+                                 return "LastHandle";
+                             default:
+                                 return "KindSwitch";
                              }
                          });
 
@@ -240,9 +243,15 @@ TEST_P(EyeOneProManagerReleaseTest, ReturnsOnceAHandlerWaitingForTheReleasingThr
     ASSERT_TRUE(TestSupport::WaitUntil(mutex, changed, [&] { return entered; }));
 
     switch (GetParam()) {
-    case Release::Dispose: manager->Dispose(); break;
-    case Release::LastHandle: manager.reset(); break;
-    case Release::KindSwitch: manager->EyeOneCalibrate(1); break;
+    case Release::Dispose:
+        manager->Dispose();
+        break;
+    case Release::LastHandle:
+        manager.reset();
+        break;
+    case Release::KindSwitch:
+        manager->EyeOneCalibrate(1);
+        break;
     }
     std::lock_guard lock(mutex);
     EXPECT_TRUE(left);

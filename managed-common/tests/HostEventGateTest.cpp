@@ -130,13 +130,11 @@ class ClosingFromInside
 public:
     explicit ClosingFromInside(int count) : closers_(static_cast<std::size_t>(count))
     {
-        for (auto& closer : closers_)
-            threads_.emplace_back([this, &closer] { Close(closer); });
+        for (auto& closer : closers_) threads_.emplace_back([this, &closer] { Close(closer); });
     }
     ~ClosingFromInside()
     {
-        for (auto& thread : threads_)
-            thread.join();
+        for (auto& thread : threads_) thread.join();
     }
 
     bool AllClose()

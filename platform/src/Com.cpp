@@ -1,5 +1,5 @@
-#include "ShellObjects.h"
 #include "win32/Com.h"
+#include "ShellObjects.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ thread_local ComState comState;
 
 HRESULT CoInitializeEx(LPVOID, DWORD coInit)
 {
-    const Apartment wanted = (coInit & COINIT_APARTMENTTHREADED) ? Apartment::SingleThreaded
-                                                                 : Apartment::MultiThreaded;
+    const Apartment wanted =
+        (coInit & COINIT_APARTMENTTHREADED) ? Apartment::SingleThreaded : Apartment::MultiThreaded;
     if (comState.count == 0) {
         comState.apartment = wanted;
         comState.count = 1;
@@ -35,7 +35,10 @@ void CoUninitialize()
     if (--comState.count == 0) comState.apartment = Apartment::None;
 }
 
-bool YenoPlatform::ComInitializedOnThisThread() { return comState.count > 0; }
+bool YenoPlatform::ComInitializedOnThisThread()
+{
+    return comState.count > 0;
+}
 
 HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD, REFIID iid, LPVOID* object)
 {
@@ -51,4 +54,7 @@ HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD, REFIID iid, L
     return result;
 }
 
-HRESULT OleRun(IUnknown* object) { return object != nullptr ? S_OK : E_INVALIDARG; }
+HRESULT OleRun(IUnknown* object)
+{
+    return object != nullptr ? S_OK : E_INVALIDARG;
+}

@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "LastError.h"
+#include "YenoPlatform/NativePath.h"
 #include "win32/Error.h"
 #include "win32/Shell.h"
 #include "win32/System.h"
-#include "YenoPlatform/NativePath.h"
 
 using YenoPlatform::Fail;
 
 namespace {
 
-bool IsBlank(wchar_t character) { return character == L' ' || character == L'\t'; }
+bool IsBlank(wchar_t character)
+{
+    return character == L' ' || character == L'\t';
+}
 
 // Quotes one argument so that the splitting below gives it back unchanged:
 // backslashes count only before a quote, where they are doubled.

@@ -69,7 +69,8 @@ std::optional<WPARAM> YenoPlatform::DeviceChangeOfUevent(const char* message, st
             if (event.action == "remove") return DBT_DEVICEREMOVECOMPLETE;
             return std::nullopt;
         }
-        if (event.devType == "usb_interface" && (event.action == "bind" || event.action == "unbind")) {
+        if (event.devType == "usb_interface" &&
+            (event.action == "bind" || event.action == "unbind")) {
             return DBT_DEVNODES_CHANGED;
         }
         return std::nullopt;
@@ -244,4 +245,7 @@ YenoPlatform::DeviceChangeMonitor::~DeviceChangeMonitor()
     if (state_->stop >= 0) ::close(state_->stop);
 }
 
-bool YenoPlatform::DeviceChangeMonitor::Active() const { return state_->reader.joinable(); }
+bool YenoPlatform::DeviceChangeMonitor::Active() const
+{
+    return state_->reader.joinable();
+}

@@ -45,7 +45,8 @@ DWORD EventObject::Wait(DWORD milliseconds)
     }
     if (milliseconds == 0) return WAIT_TIMEOUT;
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     auto waitUntil = [&](auto released) {
         if (milliseconds == INFINITE) {
             changed_.wait(lock, released);

@@ -10,8 +10,8 @@
 #include "ShareLock.h"
 #include "UsbDevice.h"
 #include "UsbTree.h"
-#include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
+#include "win32/File.h"
 
 namespace YenoPlatform {
 namespace {
@@ -31,7 +31,8 @@ HANDLE FailAndClose(DWORD error, int descriptor, int lockDescriptor)
 HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights share,
                      DWORD disposition, DWORD flags)
 {
-    if ((flags & FILE_FLAG_BACKUP_SEMANTICS) == 0) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    if ((flags & FILE_FLAG_BACKUP_SEMANTICS) == 0)
+        return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
     if (disposition == CREATE_NEW) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
     if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) {
         return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
@@ -39,14 +40,15 @@ HANDLE OpenDirectory(const std::string& path, FileRights access, FileRights shar
     const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return FailFromErrno(INVALID_HANDLE_VALUE);
     struct stat status;
-    if (fstat(descriptor, &status) != 0) return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
+    if (fstat(descriptor, &status) != 0)
+        return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
     if (const DWORD error = AcquireShare(descriptor, access, share); error != ERROR_SUCCESS) {
         return FailAndClose(error, descriptor, -1);
     }
     NoteOpen(status.st_dev, status.st_ino, false, path);
     SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return RegisterHandle(std::make_shared<FileObject>(descriptor, -1, access, true,
-                                                       status.st_dev, status.st_ino));
+    return RegisterHandle(
+        std::make_shared<FileObject>(descriptor, -1, access, true, status.st_dev, status.st_ino));
 }
 
 // What an open asks for. Deleting at close needs the delete right, so that
@@ -55,8 +57,8 @@ FileRights RequestedRights(DWORD desiredAccess, bool deleteOnClose)
 {
     FileRights access;
     access.read = (desiredAccess & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA)) != 0;
-    access.write = (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA |
-                                     FILE_APPEND_DATA)) != 0;
+    access.write =
+        (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
     access.remove = (desiredAccess & (DELETE | GENERIC_ALL)) != 0 || deleteOnClose;
     return access;
 }
@@ -118,7 +120,10 @@ FileObject::~FileObject()
     CloseQuietly(descriptor_);
 }
 
-void FileObject::OnLastClose() { NoteClose(device_, inode_); }
+void FileObject::OnLastClose()
+{
+    NoteClose(device_, inode_);
+}
 
 bool IsReadOnly(const struct stat& status)
 {
@@ -163,8 +168,8 @@ HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareM
     if (existed && S_ISDIR(before.st_mode)) {
         return OpenDirectory(path, access, share, disposition, flags);
     }
-    if (!existed && (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING ||
-                     IsDeviceName(path))) {
+    if (!existed &&
+        (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING || IsDeviceName(path))) {
         return Fail(MissingNameError(path), INVALID_HANDLE_VALUE);
     }
 
@@ -177,7 +182,8 @@ HANDLE OpenFileHandle(const std::string& path, DWORD desiredAccess, DWORD shareM
         return FailFromErrno(INVALID_HANDLE_VALUE);
     }
     struct stat status;
-    if (fstat(descriptor, &status) != 0) return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
+    if (fstat(descriptor, &status) != 0)
+        return FailAndClose(Win32ErrorFromErrno(errno), descriptor, -1);
     const bool created = !existed && (openFlags & O_CREAT) != 0;
     // Root may write anything; the read-only attribute must hold all the same.
     const bool changesFile = access.write || deleteOnClose || disposition == CREATE_ALWAYS;
@@ -275,10 +281,17 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distanceToMove, PLARGE_INTEGER 
     if (!object) return FALSE;
     int whence;
     switch (moveMethod) {
-    case FILE_BEGIN: whence = SEEK_SET; break;
-    case FILE_CURRENT: whence = SEEK_CUR; break;
-    case FILE_END: whence = SEEK_END; break;
-    default: return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    case FILE_BEGIN:
+        whence = SEEK_SET;
+        break;
+    case FILE_CURRENT:
+        whence = SEEK_CUR;
+        break;
+    case FILE_END:
+        whence = SEEK_END;
+        break;
+    default:
+        return Fail(ERROR_INVALID_PARAMETER, FALSE);
     }
     const off_t position = lseek(object->Descriptor(), distanceToMove.QuadPart, whence);
     if (position < 0) {

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "FileObject.h"
-#include "ShareLock.h"
 #include "LastError.h"
-#include "win32/File.h"
+#include "ShareLock.h"
 #include "YenoPlatform/NativePath.h"
+#include "win32/File.h"
 
 using YenoPlatform::Fail;
 using YenoPlatform::FailFromErrno;
@@ -79,12 +79,15 @@ BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName)
         return TRUE;
     }
     switch (errno) {
-    case EEXIST: return Fail(ERROR_ALREADY_EXISTS, FALSE);
-    case ENOENT: return Fail(ERROR_PATH_NOT_FOUND, FALSE);
+    case EEXIST:
+        return Fail(ERROR_ALREADY_EXISTS, FALSE);
+    case ENOENT:
+        return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     case EXDEV:
         if (!S_ISREG(status.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE, FALSE);
         return CopyAcrossFileSystems(source, target);
-    default: return FailFromErrno(FALSE);
+    default:
+        return FailFromErrno(FALSE);
     }
 }
 
@@ -131,9 +134,12 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES)
     if (path.empty()) return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     if (mkdir(path.c_str(), 0777) == 0) return TRUE;
     switch (errno) {
-    case EEXIST: return Fail(ERROR_ALREADY_EXISTS, FALSE);
+    case EEXIST:
+        return Fail(ERROR_ALREADY_EXISTS, FALSE);
     case ENOENT:
-    case ENOTDIR: return Fail(ERROR_PATH_NOT_FOUND, FALSE);
-    default: return FailFromErrno(FALSE);
+    case ENOTDIR:
+        return Fail(ERROR_PATH_NOT_FOUND, FALSE);
+    default:
+        return FailFromErrno(FALSE);
     }
 }

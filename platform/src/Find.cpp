@@ -14,8 +14,8 @@
 #include "FileTime.h"
 #include "KernelObject.h"
 #include "LastError.h"
-#include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
+#include "win32/File.h"
 #include "win32/Synch.h"
 
 using YenoPlatform::Fail;
@@ -27,7 +27,8 @@ namespace {
 wint_t UpperCase(wchar_t character)
 {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (unicode != static_cast<locale_t>(0)) return towupper_l(static_cast<wint_t>(character), unicode);
+    if (unicode != static_cast<locale_t>(0))
+        return towupper_l(static_cast<wint_t>(character), unicode);
     if (character >= L'a' && character <= L'z') return static_cast<wint_t>(character - L'a' + L'A');
     return static_cast<wint_t>(character);
 }
@@ -113,14 +114,15 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData)
     const auto slash = text.find_last_of(L'/');
     const std::wstring pattern = slash == std::wstring::npos ? text : text.substr(slash + 1);
     if (pattern.empty()) return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
-    std::string folder =
-        slash == std::wstring::npos ? std::string("./")
-                                    : YenoPlatform::NativePath(text.substr(0, slash + 1));
+    std::string folder = slash == std::wstring::npos
+                             ? std::string("./")
+                             : YenoPlatform::NativePath(text.substr(0, slash + 1));
 
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) {
         const int cause = errno;
-        if (cause == ENOENT || cause == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+        if (cause == ENOENT || cause == ENOTDIR)
+            return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
         return Fail(YenoPlatform::Win32ErrorFromErrno(cause), INVALID_HANDLE_VALUE);
     }
     std::vector<WIN32_FIND_DATAW> dots;

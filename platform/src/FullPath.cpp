@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "FileObject.h"
-#include "PathText.h"
 #include "LastError.h"
-#include "win32/File.h"
+#include "PathText.h"
 #include "YenoPlatform/NativePath.h"
+#include "win32/File.h"
 
 using YenoPlatform::Fail;
 using YenoPlatform::FailFromErrno;

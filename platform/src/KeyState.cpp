@@ -34,11 +34,10 @@ public:
     {
         library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
         if (library_ == nullptr) return false;
-        const bool bound = Bind(open_, "XOpenDisplay") && Bind(close_, "XCloseDisplay") &&
-                           Bind(rootWindow_, "XDefaultRootWindow") &&
-                           Bind(queryKeymap_, "XQueryKeymap") &&
-                           Bind(keysymToKeycode_, "XKeysymToKeycode") &&
-                           Bind(queryPointer_, "XQueryPointer");
+        const bool bound =
+            Bind(open_, "XOpenDisplay") && Bind(close_, "XCloseDisplay") &&
+            Bind(rootWindow_, "XDefaultRootWindow") && Bind(queryKeymap_, "XQueryKeymap") &&
+            Bind(keysymToKeycode_, "XKeysymToKeycode") && Bind(queryPointer_, "XQueryPointer");
         if (bound) display_ = open_(nullptr);
         if (display_ == nullptr) {
             dlclose(library_);
@@ -163,8 +162,8 @@ SHORT GetKeyState(int virtualKey)
     KeyState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.source == KeyState::Source::Untried) {
-        state.source = state.display.Open() ? KeyState::Source::Display
-                                            : KeyState::Source::LocalOnly;
+        state.source =
+            state.display.Open() ? KeyState::Source::Display : KeyState::Source::LocalOnly;
     }
     bool down = false;
     if (LocalKey* key = KeyOf(state, virtualKey)) {

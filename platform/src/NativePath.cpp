@@ -13,7 +13,10 @@ std::string YenoPlatform::NativePath(const wchar_t* path)
     return result;
 }
 
-std::string YenoPlatform::NativePath(const std::wstring& path) { return NativePath(path.c_str()); }
+std::string YenoPlatform::NativePath(const std::wstring& path)
+{
+    return NativePath(path.c_str());
+}
 
 std::wstring YenoPlatform::WidePath(const std::string& nativePath)
 {

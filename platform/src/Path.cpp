@@ -41,7 +41,10 @@ BOOL PathIsRootW(LPCWSTR path)
     return path != nullptr && path[0] == Separator && path[1] == L'\0';
 }
 
-BOOL PathIsRelativeW(LPCWSTR path) { return path == nullptr || path[0] != Separator; }
+BOOL PathIsRelativeW(LPCWSTR path)
+{
+    return path == nullptr || path[0] != Separator;
+}
 
 LPWSTR PathFindFileNameW(LPCWSTR path)
 {

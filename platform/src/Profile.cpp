@@ -47,7 +47,10 @@ struct ParsedProfile
     const ProfileSection* FindSection(const wchar_t* name) const;
 };
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
+}
 
 std::wstring Trim(const std::wstring& text, std::size_t begin, std::size_t end)
 {
@@ -96,8 +99,8 @@ std::wstring DecodeUtf16Le(const std::string& bytes, std::size_t start)
         if (first >= 0xD800 && first <= 0xDBFF && at + 3 < bytes.size()) {
             const unsigned second = unit(at + 2);
             if (second >= 0xDC00 && second <= 0xDFFF) {
-                text.push_back(static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) +
-                                                    (second - 0xDC00)));
+                text.push_back(
+                    static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00)));
                 at += 2;
                 continue;
             }

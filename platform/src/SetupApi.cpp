@@ -37,7 +37,10 @@ private:
     std::vector<SetMember> members_;
 };
 
-bool SameClass(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool SameClass(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 // Texts of our own for what the device manager would show; never empty.
 std::wstring DescriptionOf(const GUID& interfaceClass, const std::string& entry)
@@ -161,9 +164,8 @@ BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData,
 }
 
 BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA deviceInterfaceData,
-                                      PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail,
-                                      DWORD detailSize, LPDWORD requiredSize,
-                                      PSP_DEVINFO_DATA deviceInfoData)
+                                      PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD detailSize,
+                                      LPDWORD requiredSize, PSP_DEVINFO_DATA deviceInfoData)
 {
     const auto object = LookUpHandleAs<DeviceInfoSet>(set);
     if (!object) return FALSE;

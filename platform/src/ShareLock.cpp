@@ -17,7 +17,14 @@ namespace {
 // bytes far beyond any data the system writes: one byte per right an open
 // holds and one per right it refuses to share.
 constexpr off_t ShareLockBase = static_cast<off_t>(0x7FFFFFFF00000000LL);
-enum ShareSlot : off_t { HoldsRead, HoldsWrite, HoldsDelete, DeniesRead, DeniesWrite, DeniesDelete };
+enum ShareSlot : off_t {
+    HoldsRead,
+    HoldsWrite,
+    HoldsDelete,
+    DeniesRead,
+    DeniesWrite,
+    DeniesDelete
+};
 
 enum class SlotState { Free, Taken, Unsupported };
 
@@ -62,8 +69,8 @@ DWORD AcquireShare(int descriptor, FileRights access, FileRights share)
         ShareSlot conflicting;
     };
     const Rule rules[] = {
-        {access.read, DeniesRead},   {access.write, DeniesWrite}, {access.remove, DeniesDelete},
-        {!share.read, HoldsRead},    {!share.write, HoldsWrite},  {!share.remove, HoldsDelete},
+        {access.read, DeniesRead}, {access.write, DeniesWrite}, {access.remove, DeniesDelete},
+        {!share.read, HoldsRead},  {!share.write, HoldsWrite},  {!share.remove, HoldsDelete},
     };
     DWORD result = ERROR_SUCCESS;
     bool supported = true;
@@ -81,8 +88,8 @@ DWORD AcquireShare(int descriptor, FileRights access, FileRights share)
     }
     if (supported && result == ERROR_SUCCESS) {
         const Rule holds[] = {
-            {access.read, HoldsRead},   {access.write, HoldsWrite},  {access.remove, HoldsDelete},
-            {!share.read, DeniesRead},  {!share.write, DeniesWrite}, {!share.remove, DeniesDelete},
+            {access.read, HoldsRead},  {access.write, HoldsWrite},  {access.remove, HoldsDelete},
+            {!share.read, DeniesRead}, {!share.write, DeniesWrite}, {!share.remove, DeniesDelete},
         };
         for (const auto& hold : holds) {
             if (hold.applies && !TakeSlot(descriptor, hold.conflicting)) break;

@@ -12,8 +12,8 @@
 #include "PathText.h"
 #include "ShareLock.h"
 #include "ShellObjects.h"
-#include "win32/File.h"
 #include "YenoPlatform/NativePath.h"
+#include "win32/File.h"
 #include "win32/Path.h"
 #include "win32/Shell.h"
 #include "win32/Synch.h"
@@ -64,9 +64,15 @@ private:
     std::wstring path_;
 };
 
-const ShellItem* AsShellItem(IShellItem* item) { return dynamic_cast<ShellItem*>(item); }
+const ShellItem* AsShellItem(IShellItem* item)
+{
+    return dynamic_cast<ShellItem*>(item);
+}
 
-fs::path Native(const std::wstring& path) { return fs::path(YenoPlatform::NativePath(path)); }
+fs::path Native(const std::wstring& path)
+{
+    return fs::path(YenoPlatform::NativePath(path));
+}
 
 DWORD ErrorOf(const std::error_code& error)
 {
@@ -177,8 +183,8 @@ DWORD CopyPath(const fs::path& source, const fs::path& folder, const std::wstrin
     }
     std::error_code error;
     if (sourceIsFolder) {
-        fs::copy(source, target,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
     } else {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
     }
@@ -227,8 +233,8 @@ DWORD MoveChecked(const fs::path& source, const fs::path& target)
     fs::rename(source, target, error);
     if (error.value() == EXDEV) {
         error.clear();
-        fs::copy(source, target,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
         if (!error) fs::remove_all(source, error);
     }
     return error ? ErrorOf(error) : ERROR_SUCCESS;
@@ -252,8 +258,8 @@ DWORD NewPath(const std::wstring& folder, DWORD attributes, const std::wstring& 
         return CreateDirectoryW(target.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
     }
     const DWORD fileAttributes = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              fileAttributes, nullptr);
+    HANDLE file =
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, fileAttributes, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError();
     CloseHandle(file);
     return ERROR_SUCCESS;
@@ -339,9 +345,8 @@ private:
         if (source == nullptr || folder == nullptr) return E_INVALIDARG;
         if (sink != nullptr) return E_NOTIMPL;
         return Queue([source = Native(source->Path()), folder = Native(folder->Path()),
-                      name = std::wstring(newName != nullptr ? newName : L""), transfer] {
-            return transfer(source, folder, name);
-        });
+                      name = std::wstring(newName != nullptr ? newName : L""),
+                      transfer] { return transfer(source, folder, name); });
     }
 
     DWORD flags_ = 0;

@@ -42,11 +42,17 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     return static_cast<DWORD>(path.size());
 }
 
-HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)); }
+HANDLE GetCurrentProcess()
+{
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
 
 namespace {
 
-bool IsCurrentProcess(HANDLE process) { return process == GetCurrentProcess(); }
+bool IsCurrentProcess(HANDLE process)
+{
+    return process == GetCurrentProcess();
+}
 
 } // namespace
 
@@ -91,8 +97,8 @@ BOOL IsWow64Process(HANDLE process, PBOOL wow64Process)
     struct utsname system;
     if (uname(&system) != 0) return FailFromErrno(FALSE);
     const std::string machine = system.machine;
-    const bool kernelIs64Bit = machine == "x86_64" || machine == "aarch64" || machine == "ppc64le" ||
-                               machine == "s390x" || machine == "riscv64";
+    const bool kernelIs64Bit = machine == "x86_64" || machine == "aarch64" ||
+                               machine == "ppc64le" || machine == "s390x" || machine == "riscv64";
     *wow64Process = (sizeof(void*) == 4 && kernelIs64Bit) ? TRUE : FALSE;
     return TRUE;
 }
@@ -124,12 +130,18 @@ BYTE ConditionOf(DWORDLONG conditionMask, DWORD typeBit)
 bool Compare(unsigned long long have, unsigned long long want, BYTE condition)
 {
     switch (condition) {
-    case VER_EQUAL: return have == want;
-    case VER_GREATER: return have > want;
-    case VER_GREATER_EQUAL: return have >= want;
-    case VER_LESS: return have < want;
-    case VER_LESS_EQUAL: return have <= want;
-    default: return false;
+    case VER_EQUAL:
+        return have == want;
+    case VER_GREATER:
+        return have > want;
+    case VER_GREATER_EQUAL:
+        return have >= want;
+    case VER_LESS:
+        return have < want;
+    case VER_LESS_EQUAL:
+        return have <= want;
+    default:
+        return false;
     }
 }
 

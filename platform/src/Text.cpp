@@ -158,8 +158,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wideCharStr, int wide
                         LPBOOL usedDefaultChar)
 {
     const bool toUtf8 = codePage == CP_UTF8;
-    if (wideCharStr == nullptr || wideCharCount == 0 || wideCharCount < -1 ||
-        multiByteCount < 0 || (multiByteCount > 0 && multiByteStr == nullptr) ||
+    if (wideCharStr == nullptr || wideCharCount == 0 || wideCharCount < -1 || multiByteCount < 0 ||
+        (multiByteCount > 0 && multiByteStr == nullptr) ||
         (toUtf8 && (defaultChar != nullptr || usedDefaultChar != nullptr))) {
         return Fail(ERROR_INVALID_PARAMETER, 0);
     }

@@ -40,9 +40,8 @@ FILETIME FileTimeOf(ULONGLONG ticks)
 
 ULONGLONG RealClock()
 {
-    const auto sinceUnixEpoch =
-        duration_cast<duration<LONGLONG, std::ratio<1, 10'000'000>>>(
-            system_clock::now().time_since_epoch());
+    const auto sinceUnixEpoch = duration_cast<duration<LONGLONG, std::ratio<1, 10'000'000>>>(
+        system_clock::now().time_since_epoch());
     return static_cast<ULONGLONG>(sinceUnixEpoch.count() + UnixEpochTicks);
 }
 
@@ -107,8 +106,9 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime)
         return YenoPlatform::Fail(ERROR_INVALID_PARAMETER, FALSE);
     }
     const auto days = static_cast<ULONGLONG>((sys_days{date} - FileTimeEpoch).count());
-    *fileTime = FileTimeOf(days * TicksPerDay + t.wHour * TicksPerHour + t.wMinute * TicksPerMinute +
-                           t.wSecond * TicksPerSecond + t.wMilliseconds * TicksPerMillisecond);
+    *fileTime =
+        FileTimeOf(days * TicksPerDay + t.wHour * TicksPerHour + t.wMinute * TicksPerMinute +
+                   t.wSecond * TicksPerSecond + t.wMilliseconds * TicksPerMillisecond);
     return TRUE;
 }
 

@@ -97,7 +97,8 @@ HANDLE OpenPrinterNode(const std::string& interface, DWORD desiredAccess)
         return Fail(error, INVALID_HANDLE_VALUE);
     }
     SetLastError(ERROR_SUCCESS);
-    return RegisterHandle(std::make_shared<UsbPrinterObject>(descriptor, access, status, interface));
+    return RegisterHandle(
+        std::make_shared<UsbPrinterObject>(descriptor, access, status, interface));
 }
 
 // --- hub requests -------------------------------------------------------
@@ -165,8 +166,8 @@ BOOL ConnectionInformation(const std::string& hub, LPVOID in, DWORD inSize, LPVO
             information.DeviceIsHub = descriptor->bDeviceClass == 0x09 ? 1 : 0;
             information.CurrentConfigurationValue = static_cast<UCHAR>(
                 Usb::NumberAttribute(child, "bConfigurationValue", 10, 0xFF).value_or(0));
-            information.DeviceAddress = static_cast<USHORT>(
-                Usb::NumberAttribute(child, "devnum", 10, 0xFFFF).value_or(0));
+            information.DeviceAddress =
+                static_cast<USHORT>(Usb::NumberAttribute(child, "devnum", 10, 0xFFFF).value_or(0));
             information.Speed = SpeedOf(child);
             information.ConnectionStatus = DeviceConnected;
         } else {
@@ -232,7 +233,8 @@ std::optional<std::string> DescriptorOf(const std::string& device, USHORT value,
         return std::string(reinterpret_cast<const char*>(&*deviceDescriptor),
                            sizeof(USB_DEVICE_DESCRIPTOR));
     }
-    if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && number == 0) return Usb::ConfigurationOf(device);
+    if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && number == 0)
+        return Usb::ConfigurationOf(device);
     if (type != USB_STRING_DESCRIPTOR_TYPE) return std::nullopt;
     const bool hasManufacturer = Usb::Attribute(device, "manufacturer").has_value();
     const bool hasProduct = Usb::Attribute(device, "product").has_value();
@@ -337,7 +339,10 @@ HANDLE OpenUsbPath(LPCWSTR path, DWORD desiredAccess, DWORD creationDisposition)
     return OpenPrinterNode(interface, desiredAccess);
 }
 
-DWORD SetDeviceReadWait(DWORD milliseconds) { return deviceReadWait.exchange(milliseconds); }
+DWORD SetDeviceReadWait(DWORD milliseconds)
+{
+    return deviceReadWait.exchange(milliseconds);
+}
 
 } // namespace YenoPlatform
 
@@ -363,7 +368,8 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
         case IOCTL_USB_GET_DESCRIPTOR_FROM_NODE_CONNECTION:
             return DescriptorFromNodeConnection(hub->Entry(), inBuffer, inBufferSize, outBuffer,
                                                 outBufferSize, bytesReturned);
-        default: return Fail(ERROR_INVALID_FUNCTION, FALSE);
+        default:
+            return Fail(ERROR_INVALID_FUNCTION, FALSE);
         }
     }
     if (const auto printer = std::dynamic_pointer_cast<UsbPrinterObject>(object)) {

@@ -27,7 +27,10 @@ std::string RootFrom(const char* variable, const char* fallback)
     return root;
 }
 
-std::string DevicesFolder() { return SysfsRoot() + "/bus/usb/devices"; }
+std::string DevicesFolder()
+{
+    return SysfsRoot() + "/bus/usb/devices";
+}
 
 std::vector<std::string> EntriesOf(const std::string& folder)
 {
@@ -86,7 +89,10 @@ void SortNaturally(std::vector<std::string>& names)
     });
 }
 
-bool ClassIs(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool ClassIs(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 std::wstring GuidText(const GUID& guid)
 {
@@ -107,7 +113,10 @@ std::wstring Lower(std::wstring text)
 }
 
 // The device that holds an entry: itself, or the device of an interface.
-std::string DeviceOf(const std::string& entry) { return entry.substr(0, entry.find(':')); }
+std::string DeviceOf(const std::string& entry)
+{
+    return entry.substr(0, entry.find(':'));
+}
 
 struct DevInstTable
 {
@@ -124,8 +133,14 @@ DevInstTable& DevInsts()
 
 } // namespace
 
-std::string SysfsRoot() { return RootFrom("YENO_SYSFS_ROOT", "/sys"); }
-std::string DeviceRoot() { return RootFrom("YENO_DEV_ROOT", "/dev"); }
+std::string SysfsRoot()
+{
+    return RootFrom("YENO_SYSFS_ROOT", "/sys");
+}
+std::string DeviceRoot()
+{
+    return RootFrom("YENO_DEV_ROOT", "/dev");
+}
 
 bool IsEntryName(const std::string& name)
 {
@@ -293,7 +308,8 @@ std::optional<std::string> PrinterNodeOf(const std::string& interface)
     SortNaturally(nodes);
     for (const auto& node : nodes) {
         if (node.size() > 2 && node.size() <= 8 && node.rfind("lp", 0) == 0 &&
-            std::all_of(node.begin() + 2, node.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::all_of(node.begin() + 2, node.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
             return node;
         }
     }

@@ -49,7 +49,8 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         auto& table = Windows();
         std::lock_guard lock(table.mutex);
         auto found = table.windows.find(window);
-        if (found == table.windows.end()) return YenoPlatform::Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+        if (found == table.windows.end())
+            return YenoPlatform::Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
         queue = found->second;
     }
     // Queued outside the table's lock: the queue takes its own.

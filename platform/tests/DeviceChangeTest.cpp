@@ -39,8 +39,7 @@ protected:
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair_), 0);
         window_ = YenoPlatform::RegisterWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) {
             std::lock_guard lock(mutex_);
-            if (message == WM_DEVICECHANGE)
-                messages_.push_back(wParam);
+            if (message == WM_DEVICECHANGE) messages_.push_back(wParam);
             changed_.notify_all();
         });
         YenoPlatform::UeventSocketCalls calls;
@@ -64,8 +63,7 @@ protected:
         calls.receive = [](int socket, void* buffer, std::size_t length, int flags,
                            sockaddr* sender, socklen_t* senderLength) -> ssize_t {
             const ssize_t got = ::recv(socket, buffer, length, flags);
-            if (got < 0)
-                return got;
+            if (got < 0) return got;
             const std::string text(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
             if (text.starts_with("errno=")) {
                 errno = std::atoi(text.c_str() + 6);
@@ -182,8 +180,7 @@ TEST_F(DeviceChangeTest, AFailedSocketIsOpenedAgainAfterAPause)
         {
             YenoPlatform::DeviceChangeMonitor monitor;
             ASSERT_TRUE(monitor.Active());
-            if (c.failingReceive)
-                Send("errno=" + std::to_string(EIO));
+            if (c.failingReceive) Send("errno=" + std::to_string(EIO));
             Send(DeviceAdded);
             EXPECT_TRUE(WaitUntil([&] { return messages_.size() >= 2; }));
         }

@@ -188,8 +188,7 @@ TEST_F(FileTest, ReadOnlyFileRefusesWritingAndDeleting)
         EXPECT_EQ(Open("ro.txt", ReadWrite, ShareAll, disposition), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     }
-    EXPECT_EQ(Open("ro.txt", GENERIC_READ, ShareAll, OPEN_EXISTING,
-                   FILE_FLAG_DELETE_ON_CLOSE),
+    EXPECT_EQ(Open("ro.txt", GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE),
               INVALID_HANDLE_VALUE);
     EXPECT_FALSE(DeleteFileW(PathOf("ro.txt").c_str()));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);

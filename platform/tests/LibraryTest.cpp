@@ -41,8 +41,8 @@ protected:
 
 TEST_F(LibraryTest, LoadsTheSharedLibraryOfADllNameAndBindsByName)
 {
-    for (const wchar_t* name : {L"./resource/Lib/module.dll", L"resource/Lib/module.DLL",
-                                L"./resource/Lib/module.so"}) {
+    for (const wchar_t* name :
+         {L"./resource/Lib/module.dll", L"resource/Lib/module.DLL", L"./resource/Lib/module.so"}) {
         HMODULE module = LoadLibraryW(name);
         ASSERT_NE(module, nullptr) << SystemText(GetLastError());
         using Answer = int (*)();
@@ -60,8 +60,8 @@ TEST_F(LibraryTest, LoadsTheSharedLibraryOfADllNameAndBindsByName)
 TEST_F(LibraryTest, FailuresGiveTheWin32CodeAndTheLoadersText)
 {
     folder_.Write("resource/Lib/text.so", "not a shared library\n");
-    for (const wchar_t* name : {L"./resource/Lib/missing.dll", L"./resource/Lib/text.dll",
-                                L"./resource/Lib"}) {
+    for (const wchar_t* name :
+         {L"./resource/Lib/missing.dll", L"./resource/Lib/text.dll", L"./resource/Lib"}) {
         SetLastError(ERROR_SUCCESS);
         EXPECT_EQ(LoadLibraryW(name), nullptr);
         EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);

@@ -181,7 +181,8 @@ TEST_F(InFolder, ExistsAndIsDirectory)
     EXPECT_FALSE(PathFileExistsW(L"nothing"));
     EXPECT_FALSE(PathIsDirectoryW(L"f.txt"));
     EXPECT_EQ(PathIsDirectoryW(L"d"), static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(PathIsDirectoryW((here_ + L"/d/").c_str()), static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(PathIsDirectoryW((here_ + L"/d/").c_str()),
+              static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_FALSE(PathIsDirectoryW(L"nothing"));
 }
 

@@ -87,14 +87,10 @@ TEST_F(Profile, NamesMatchWithoutCaseAndTheFirstWins)
         const wchar_t* value;
     };
     const Case cases[] = {
-        {L"ACCESS", L"PRINTER_ACCESS", L"0"},
-        {L"access", L"printer_access", L"0"},
-        {L"Access", L"quoted", L"  a ; b  "},
-        {L"ACCESS", L"single", L"x"},
-        {L"ACCESS", L"half", L"\"x"},
-        {L"ACCESS", L"empty", L""},
-        {L"ACCESS", L"bare line", L""},
-        {L"OFFLINE", L"product_name", L"Tarvo7"},
+        {L"ACCESS", L"PRINTER_ACCESS", L"0"}, {L"access", L"printer_access", L"0"},
+        {L"Access", L"quoted", L"  a ; b  "}, {L"ACCESS", L"single", L"x"},
+        {L"ACCESS", L"half", L"\"x"},         {L"ACCESS", L"empty", L""},
+        {L"ACCESS", L"bare line", L""},       {L"OFFLINE", L"product_name", L"Tarvo7"},
     };
     for (const auto& c : cases) {
         SetLastError(ERROR_GEN_FAILURE);
@@ -113,8 +109,8 @@ TEST_F(Profile, MissingNamesAndFilesGiveTheDefault)
         const wchar_t* key;
     };
     const Case cases[] = {
-        {file, L"ACCESS", L"late"},        // only in the ignored second section
-        {file, L"ACCESS", L"stray"},       // before any section
+        {file, L"ACCESS", L"late"},  // only in the ignored second section
+        {file, L"ACCESS", L"stray"}, // before any section
         {file, L"ACCESS", L"; printer_access"},
         {file, L"NOWHERE", L"printer_access"},
         {Wide(folder_ / "missing.ini"), L"ACCESS", L"printer_access"},
@@ -129,9 +125,13 @@ TEST_F(Profile, MissingNamesAndFilesGiveTheDefault)
 TEST_F(Profile, SectionListsItsLinesAndNamesAreListedOnce)
 {
     const std::wstring file = Write(Sample);
-    const std::vector<std::wstring> lines = {L"Printer_Access =  0", L"printer_access=1",
-                                             L"quoted=\"  a ; b  \"", L"single='x'",
-                                             L"half=\"x", L"empty=", L"bare line"};
+    const std::vector<std::wstring> lines = {L"Printer_Access =  0",
+                                             L"printer_access=1",
+                                             L"quoted=\"  a ; b  \"",
+                                             L"single='x'",
+                                             L"half=\"x",
+                                             L"empty=",
+                                             L"bare line"};
     EXPECT_EQ(Section(file, L"access"), lines);
     EXPECT_EQ(Section(file, L"nowhere"), std::vector<std::wstring>{});
     EXPECT_EQ(Names(file), (std::vector<std::wstring>{L"Access", L"offline"}));
@@ -213,7 +213,8 @@ TEST_F(Profile, ThreadsReadingWhileTheFileChanges)
 TEST_F(Profile, ByteOrderMarksAndTheAnsiCodePage)
 {
     // "[S]\nk=" then U+3042 U+1F600 in UTF-16LE, the emoji as a surrogate pair.
-    const std::string utf16 = std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0\x42\x30\x3D\xD8\x00\xDE", 20);
+    const std::string utf16 =
+        std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0\x42\x30\x3D\xD8\x00\xDE", 20);
     const std::string utf8 = "\xEF\xBB\xBF[S]\nk=\xE3\x81\x82\xF0\x9F\x98\x80";
     const std::wstring expected = L"\x3042\x1F600";
     EXPECT_EQ(Value(Write(utf16, "utf16.ini"), L"S", L"k"), expected);
@@ -242,7 +243,7 @@ TEST_F(Profile, ValueAtTheBufferLimit)
         DWORD lastError;
     };
     const Case cases[] = {
-        {2045, 2045, ERROR_SUCCESS}, {2046, 2046, ERROR_SUCCESS}, {2047, 2047, ERROR_SUCCESS},
+        {2045, 2045, ERROR_SUCCESS},   {2046, 2046, ERROR_SUCCESS},   {2047, 2047, ERROR_SUCCESS},
         {2048, 2047, ERROR_MORE_DATA}, {5000, 2047, ERROR_MORE_DATA},
     };
     for (const auto& c : cases) {

@@ -42,14 +42,14 @@ TEST(ComApartment, FirstKindStaysUntilTheLastUninitialize)
 TEST(ComApartment, ObjectsNeedAnInitializedThread)
 {
     void* object = reinterpret_cast<void*>(1);
-    EXPECT_EQ(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               &object),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        CO_E_NOTINITIALIZED);
     EXPECT_EQ(object, nullptr);
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    EXPECT_EQ(CoCreateInstance(IID_IShellItem, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               &object),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoCreateInstance(IID_IShellItem, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        REGDB_E_CLASSNOTREG);
     CoUninitialize();
 }
 
@@ -65,8 +65,9 @@ protected:
                                    reinterpret_cast<void**>(&unknown)),
                   S_OK);
         EXPECT_EQ(OleRun(unknown), S_OK);
-        ASSERT_EQ(unknown->QueryInterface(IID_IFileOperation, reinterpret_cast<void**>(&operation_)),
-                  S_OK);
+        ASSERT_EQ(
+            unknown->QueryInterface(IID_IFileOperation, reinterpret_cast<void**>(&operation_)),
+            S_OK);
         unknown->Release();
         ASSERT_EQ(operation_->SetOperationFlags(0x614), S_OK);
     }
@@ -106,9 +107,9 @@ TEST_F(ShellOperation, DeleteRemovesAWholeTreeAndMissingItemsCannotBeMade)
     folder_.Write("tree/a/b.txt", "b");
     folder_.Write("tree/c.txt", "c");
     ASSERT_EQ(chmod((folder_ / "tree/c.txt").c_str(), 0444), 0);
-    EXPECT_EQ(Run({Item("tree")},
-                  [&](auto& items) { return operation_->DeleteItem(items[0], nullptr); }),
-              S_OK);
+    EXPECT_EQ(
+        Run({Item("tree")}, [&](auto& items) { return operation_->DeleteItem(items[0], nullptr); }),
+        S_OK);
     EXPECT_FALSE(fs::exists(folder_.Path() / "tree"));
 
     IShellItem* missing = nullptr;
@@ -187,9 +188,9 @@ TEST_F(ShellOperation, FilesHeldOpenWithoutSharingAreLeftAlone)
     {
         const char* what;
         Kind kind;
-        const char* item;  // what the operation works on
-        const char* held;  // the file held open
-        DWORD share;       // the share mode it is held with
+        const char* item; // what the operation works on
+        const char* held; // the file held open
+        DWORD share;      // the share mode it is held with
         bool refused;
     };
     const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -201,8 +202,8 @@ TEST_F(ShellOperation, FilesHeldOpenWithoutSharingAreLeftAlone)
         {"delete a file shared for deleting", Kind::Delete, "tree/a.txt", "tree/a.txt", all, false},
         {"copy a file held without read sharing", Kind::Copy, "tree/a.txt", "tree/a.txt", 0, true},
         {"copy a folder holding it", Kind::Copy, "tree", "tree/sub/b.txt", FILE_SHARE_WRITE, true},
-        {"copy a file shared for reading", Kind::Copy, "tree/a.txt", "tree/a.txt",
-         FILE_SHARE_READ, false},
+        {"copy a file shared for reading", Kind::Copy, "tree/a.txt", "tree/a.txt", FILE_SHARE_READ,
+         false},
         {"copy over a file held without write sharing", Kind::Copy, "tree/a.txt", "to/a.txt",
          FILE_SHARE_READ, true},
         {"move a file held without delete sharing", Kind::Move, "tree/a.txt", "tree/a.txt",
@@ -224,9 +225,12 @@ TEST_F(ShellOperation, FilesHeldOpenWithoutSharingAreLeftAlone)
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const HRESULT result = Run({Item(c.item), Item("to")}, [&](auto& items) {
             switch (c.kind) {
-            case Kind::Delete: return operation_->DeleteItem(items[0], nullptr);
-            case Kind::Copy: return operation_->CopyItem(items[0], items[1], nullptr, nullptr);
-            case Kind::Move: break;
+            case Kind::Delete:
+                return operation_->DeleteItem(items[0], nullptr);
+            case Kind::Copy:
+                return operation_->CopyItem(items[0], items[1], nullptr, nullptr);
+            case Kind::Move:
+                break;
             }
             return operation_->MoveItem(items[0], items[1], nullptr, nullptr);
         });
@@ -250,11 +254,10 @@ TEST_F(ShellOperation, RenameAndNewItem)
                   [&](auto& items) { return operation_->RenameItem(items[0], L"b.txt", nullptr); }),
               S_OK);
     EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "b.txt"), "A");
-    EXPECT_EQ(Run({Item("b.txt")},
-                  [&](auto& items) {
-                      return operation_->RenameItem(items[0], L"taken.txt", nullptr);
-                  }),
-              HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(
+        Run({Item("b.txt")},
+            [&](auto& items) { return operation_->RenameItem(items[0], L"taken.txt", nullptr); }),
+        HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS));
     EXPECT_EQ(TestSupport::TemporaryFolder::Read(folder_ / "taken.txt"), "T");
 
     fs::create_directory(folder_.Path() / "p");

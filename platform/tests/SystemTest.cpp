@@ -53,10 +53,10 @@ TEST(Version, AnswersAsWindows7ServicePack1)
         bool met;
     };
     const Case cases[] = {
-        {5, 1, VER_GREATER_EQUAL, true},  {6, 0, VER_GREATER_EQUAL, true},
-        {6, 1, VER_GREATER_EQUAL, true},  {6, 2, VER_GREATER_EQUAL, false},
+        {5, 1, VER_GREATER_EQUAL, true},   {6, 0, VER_GREATER_EQUAL, true},
+        {6, 1, VER_GREATER_EQUAL, true},   {6, 2, VER_GREATER_EQUAL, false},
         {10, 0, VER_GREATER_EQUAL, false}, {5, 9, VER_GREATER_EQUAL, true},
-        {6, 1, VER_EQUAL, true},          {6, 0, VER_LESS_EQUAL, false},
+        {6, 1, VER_EQUAL, true},           {6, 0, VER_LESS_EQUAL, false},
     };
     for (const auto& c : cases) {
         OSVERSIONINFOEXW info = {};
@@ -74,9 +74,9 @@ TEST(Version, AnswersAsWindows7ServicePack1)
     }
     OSVERSIONINFOEXW info = {};
     info.wServicePackMajor = 2;
-    EXPECT_FALSE(VerifyVersionInfoW(&info, VER_SERVICEPACKMAJOR,
-                                    VerSetConditionMask(0, VER_SERVICEPACKMAJOR,
-                                                        VER_GREATER_EQUAL)));
+    EXPECT_FALSE(
+        VerifyVersionInfoW(&info, VER_SERVICEPACKMAJOR,
+                           VerSetConditionMask(0, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL)));
 }
 
 TEST(Process, NativeBuildIsNotUnderEmulationAndTrimmingSucceeds)

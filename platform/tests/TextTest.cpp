@@ -11,8 +11,8 @@ namespace {
 
 std::wstring Widen(UINT codePage, const std::string& bytes)
 {
-    const int count = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                          nullptr, 0);
+    const int count =
+        MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(count), L'\0');
     if (count > 0) {
         MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
@@ -27,8 +27,8 @@ std::string Narrow(UINT codePage, const std::wstring& text, BOOL* usedDefault = 
                                           nullptr, 0, nullptr, usedDefault);
     std::string result(static_cast<std::size_t>(count), '\0');
     if (count > 0) {
-        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                            result.data(), count, nullptr, usedDefault);
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                            count, nullptr, usedDefault);
     }
     return result;
 }
@@ -38,7 +38,7 @@ TEST(CodePageConversion, Cp932KeepsBackslashAndRoundTripsJapanese)
     TestSupport::ScopedAnsiCodePage sjis(932);
     ASSERT_TRUE(sjis.Ok());
     EXPECT_EQ(GetACP(), 932u);
-    const std::string bytes = "C:\\\x83\x65\x83\x58\x83\x67";  // backslash, "テスト"
+    const std::string bytes = "C:\\\x83\x65\x83\x58\x83\x67"; // backslash, "テスト"
     const std::wstring wide = Widen(CP_ACP, bytes);
     EXPECT_EQ(wide, L"C:\\\u30C6\u30B9\u30C8");
     EXPECT_EQ(Narrow(CP_ACP, wide), bytes);
@@ -69,9 +69,12 @@ TEST(CodePageConversion, IllFormedInputIsReplacedNotRefused)
         std::wstring expected;
     };
     const Case cases[] = {
-        {CP_UTF8, "a\xFF" "b", L"a\uFFFDb"},
-        {CP_UTF8, "a\xE3\x81", L"a\uFFFD\uFFFD"},  // cut at the end of the input
-        {932, "a\x83", L"a\uFFFD"},                  // lead byte without trail
+        {CP_UTF8,
+         "a\xFF"
+         "b",
+         L"a\uFFFDb"},
+        {CP_UTF8, "a\xE3\x81", L"a\uFFFD\uFFFD"}, // cut at the end of the input
+        {932, "a\x83", L"a\uFFFD"},               // lead byte without trail
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Widen(c.codePage, c.bytes), c.expected);

@@ -81,8 +81,8 @@ TEST(FileTime, KnownInstantsAndTheirWeekdays)
         SYSTEMTIME back = RecordOf(c.ticks);
         EXPECT_EQ(back.wDayOfWeek, c.dayOfWeek) << c.time.wYear;
         back.wDayOfWeek = 0;
-        ExpectRecord(back, c.time.wYear, c.time.wMonth, c.time.wDay, c.time.wHour,
-                     c.time.wMinute, c.time.wSecond, c.time.wMilliseconds);
+        ExpectRecord(back, c.time.wYear, c.time.wMonth, c.time.wDay, c.time.wHour, c.time.wMinute,
+                     c.time.wSecond, c.time.wMilliseconds);
     }
 }
 
@@ -94,9 +94,9 @@ TEST(FileTime, ImpossibleRecordsAreRefused)
     EXPECT_TRUE(SystemTimeToFileTime(&wrongWeekday, &f));
 
     const SYSTEMTIME bad[] = {
-        Record(1600, 12, 31), Record(30828, 1, 1),  Record(2021, 0, 1),
-        Record(2021, 13, 1),  Record(2021, 1, 0),   Record(2021, 2, 29),
-        Record(1900, 2, 29),  Record(2021, 4, 31),  Record(2021, 1, 1, 24),
+        Record(1600, 12, 31),      Record(30828, 1, 1),          Record(2021, 0, 1),
+        Record(2021, 13, 1),       Record(2021, 1, 0),           Record(2021, 2, 29),
+        Record(1900, 2, 29),       Record(2021, 4, 31),          Record(2021, 1, 1, 24),
         Record(2021, 1, 1, 0, 60), Record(2021, 1, 1, 0, 0, 60), Record(2021, 1, 1, 0, 0, 0, 1000),
     };
     for (const auto& t : bad) {

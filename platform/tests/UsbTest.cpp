@@ -41,12 +41,13 @@ struct Member
 std::wstring Property(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property)
 {
     DWORD size = 0;
-    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(set, &device, property, nullptr, nullptr, 0, &size));
+    EXPECT_FALSE(
+        SetupDiGetDeviceRegistryPropertyW(set, &device, property, nullptr, nullptr, 0, &size));
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     std::vector<BYTE> buffer(size);
     DWORD type = 0;
-    EXPECT_TRUE(SetupDiGetDeviceRegistryPropertyW(set, &device, property, &type, buffer.data(), size,
-                                                  nullptr));
+    EXPECT_TRUE(SetupDiGetDeviceRegistryPropertyW(set, &device, property, &type, buffer.data(),
+                                                  size, nullptr));
     EXPECT_EQ(type, REG_SZ);
     return reinterpret_cast<const wchar_t*>(buffer.data());
 }
@@ -75,7 +76,8 @@ std::vector<Member> Enumerate(const GUID& interfaceClass)
         std::vector<std::max_align_t> buffer(size / sizeof(std::max_align_t) + 1);
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
         detail->cbSize = sizeof *detail;
-        EXPECT_FALSE(SetupDiGetDeviceInterfaceDetailW(set, &data, detail, size - 1, nullptr, nullptr));
+        EXPECT_FALSE(
+            SetupDiGetDeviceInterfaceDetailW(set, &data, detail, size - 1, nullptr, nullptr));
         EXPECT_TRUE(SetupDiGetDeviceInterfaceDetailW(set, &data, detail, size, nullptr, nullptr));
         member.path = detail->DevicePath;
         members.push_back(member);
@@ -120,9 +122,10 @@ protected:
 
     HANDLE OpenHub(const std::string& hub) const
     {
-        const std::wstring path = L"\\\\?\\usb#vid_1d6b&pid_0002#" + TestSupport::Wide(hub) + L"#" + HubClass;
-        return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           0, nullptr);
+        const std::wstring path =
+            L"\\\\?\\usb#vid_1d6b&pid_0002#" + TestSupport::Wide(hub) + L"#" + HubClass;
+        return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
     }
 
     UsbFixture fixture_;
@@ -148,7 +151,8 @@ TEST_F(UsbTest, SetsHoldHubsDevicesAndPrinterInterfacesWithWindowsPaths)
 
     const auto printers = Enumerate(GUID_DEVINTERFACE_USBPRINT);
     ASSERT_EQ(printers.size(), 2u);
-    EXPECT_EQ(printers[0].path, std::wstring(L"\\\\?\\usb#vid_04a1&pid_0101#1-1.2:1.0#") + PrinterClass);
+    EXPECT_EQ(printers[0].path,
+              std::wstring(L"\\\\?\\usb#vid_04a1&pid_0101#1-1.2:1.0#") + PrinterClass);
     EXPECT_EQ(printers[1].path,
               std::wstring(L"\\\\?\\usb#vid_04a1&pid_0202&mi_01#1-3:1.1#") + PrinterClass);
 
@@ -190,8 +194,8 @@ PortReply Connection(HANDLE hub, ULONG port)
     std::vector<unsigned char> buffer(35, 0);
     std::memcpy(buffer.data(), &port, 4);
     DWORD returned = 0;
-    EXPECT_TRUE(DeviceIoControl(hub, IOCTL_USB_GET_NODE_CONNECTION_INFORMATION_EX, buffer.data(), 35,
-                                buffer.data(), 35, &returned, nullptr));
+    EXPECT_TRUE(DeviceIoControl(hub, IOCTL_USB_GET_NODE_CONNECTION_INFORMATION_EX, buffer.data(),
+                                35, buffer.data(), 35, &returned, nullptr));
     EXPECT_EQ(returned, 35u);
     PortReply reply{};
     std::memcpy(&reply.status, buffer.data() + 31, 4);
@@ -225,8 +229,8 @@ TEST_F(UsbTest, HubRequestsDescribeThePorts)
     ASSERT_NE(root, INVALID_HANDLE_VALUE);
     std::vector<unsigned char> node(76, 0);
     DWORD returned = 0;
-    ASSERT_TRUE(DeviceIoControl(root, IOCTL_USB_GET_NODE_INFORMATION, node.data(), 76, node.data(), 76,
-                                &returned, nullptr));
+    ASSERT_TRUE(DeviceIoControl(root, IOCTL_USB_GET_NODE_INFORMATION, node.data(), 76, node.data(),
+                                76, &returned, nullptr));
     EXPECT_EQ(node[6], 4);
 
     EXPECT_EQ(Connection(root, 1).status, 1u);
@@ -252,15 +256,16 @@ TEST_F(UsbTest, HubRequestsDescribeThePorts)
     EXPECT_EQ(actual, 8u + 4u * 2u);
     key.assign(actual, 0);
     std::memcpy(key.data(), &port, 4);
-    ASSERT_TRUE(DeviceIoControl(root, IOCTL_USB_GET_NODE_CONNECTION_DRIVERKEY_NAME, key.data(), actual,
-                                key.data(), actual, &returned, nullptr));
+    ASSERT_TRUE(DeviceIoControl(root, IOCTL_USB_GET_NODE_CONNECTION_DRIVERKEY_NAME, key.data(),
+                                actual, key.data(), actual, &returned, nullptr));
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(key.data() + 8)), u"1-3");
 
     // One language for a device with strings, none for one without.
     EXPECT_EQ(Descriptor(root, 3, 0x0300, 0, 4), (std::vector<unsigned char>{4, 3, 0x09, 0x04}));
     EXPECT_EQ(Descriptor(root, 1, 0x0300, 0, 4), (std::vector<unsigned char>{2, 3}));
     EXPECT_EQ(Descriptor(root, 3, 0x0302, 0x0409, 255),
-              (std::vector<unsigned char>{16, 3, 'M', 0, 'o', 0, 'd', 0, 'e', 0, 'l', 0, ' ', 0, 'X', 0}));
+              (std::vector<unsigned char>{16, 3, 'M', 0, 'o', 0, 'd', 0, 'e', 0, 'l', 0, ' ', 0,
+                                          'X', 0}));
     EXPECT_FALSE(Descriptor(root, 3, 0x0302, 0x0407, 255)); // another language
     EXPECT_FALSE(Descriptor(root, 3, 0x0303, 0x0409, 255)); // no serial
     const auto configuration = Descriptor(root, 3, 0x0200, 0, 9);
@@ -278,8 +283,8 @@ TEST_F(UsbTest, StringsAreUtf16FromTheAttributeText)
     HANDLE root = OpenHub(root_);
     const auto text = Descriptor(root, 3, 0x0302, 0x0409, 255);
     ASSERT_TRUE(text);
-    const std::vector<unsigned char> expected{20, 3, 'M', 0, 'o', 0, 'd', 0, 0xE8, 0, 'l', 0, 'e',
-                                              0,  ' ', 0, 0x3D, 0xD8, 0x00, 0xDE};
+    const std::vector<unsigned char> expected{20,  3, 'M', 0, 'o', 0, 'd',  0,    0xE8, 0,
+                                              'l', 0, 'e', 0, ' ', 0, 0x3D, 0xD8, 0x00, 0xDE};
     EXPECT_EQ(*text, expected);
     CloseHandle(root);
 }
@@ -293,8 +298,8 @@ TEST_F(UsbTest, BadAttributesDropThePortOrTheField)
     {
         const char* attribute;
         std::optional<std::string> bytes;
-        ULONG status;          // connection status of port 3
-        bool configurationOk;  // configuration descriptor served
+        ULONG status;         // connection status of port 3
+        bool configurationOk; // configuration descriptor served
     };
     const Case cases[] = {
         {"descriptors", std::nullopt, 2, false},
@@ -305,7 +310,8 @@ TEST_F(UsbTest, BadAttributesDropThePortOrTheField)
         {"manufacturer", "", 1, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.attribute) + " " + std::to_string(c.bytes ? c.bytes->size() : 0));
+        SCOPED_TRACE(std::string(c.attribute) + " " +
+                     std::to_string(c.bytes ? c.bytes->size() : 0));
         fixture_.SetAttribute(composite_, c.attribute, c.bytes);
         HANDLE root = OpenHub(root_);
         ASSERT_NE(root, INVALID_HANDLE_VALUE);
@@ -356,9 +362,10 @@ TEST_F(UsbTest, PrinterPathsOpenTheLpNode)
 {
     Terminal terminal;
     fixture_.LinkLpNode(1, terminal.Name());
-    const std::wstring path = std::wstring(L"\\\\?\\usb#vid_04a1&pid_0202&mi_01#1-3:1.1#") + PrinterClass;
-    HANDLE printer = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_ALWAYS, 0, nullptr);
+    const std::wstring path =
+        std::wstring(L"\\\\?\\usb#vid_04a1&pid_0202&mi_01#1-3:1.1#") + PrinterClass;
+    HANDLE printer = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                 nullptr, OPEN_ALWAYS, 0, nullptr);
     ASSERT_NE(printer, INVALID_HANDLE_VALUE);
 
     DWORD count = 0;
@@ -381,13 +388,14 @@ TEST_F(UsbTest, PrinterPathsOpenTheLpNode)
     // The terminal has no device-ID request, so the ID comes from sysfs.
     char id[1024];
     std::memset(id, 'x', sizeof id);
-    ASSERT_TRUE(DeviceIoControl(printer, IOCTL_PAR_QUERY_DEVICE_ID, nullptr, 0, id, sizeof id, &count,
-                                nullptr));
+    ASSERT_TRUE(DeviceIoControl(printer, IOCTL_PAR_QUERY_DEVICE_ID, nullptr, 0, id, sizeof id,
+                                &count, nullptr));
     EXPECT_STREQ(id, "MFG:VORAN;MDL:Model X;CMD:ESC;");
     EXPECT_EQ(count, std::strlen(id) + 1);
     // A short buffer gets what fits, without a NUL.
     std::memset(id, 'x', sizeof id);
-    ASSERT_TRUE(DeviceIoControl(printer, IOCTL_PAR_QUERY_DEVICE_ID, nullptr, 0, id, 4, &count, nullptr));
+    ASSERT_TRUE(
+        DeviceIoControl(printer, IOCTL_PAR_QUERY_DEVICE_ID, nullptr, 0, id, 4, &count, nullptr));
     EXPECT_EQ(count, 4u);
     EXPECT_EQ(std::string(id, 5), "MFG:x");
     EXPECT_TRUE(CloseHandle(printer));
@@ -403,7 +411,8 @@ TEST_F(UsbTest, PrinterPathsOpenTheLpNode)
 
 TEST_F(UsbTest, OpensRefuseWhatIsNoPrinterNode)
 {
-    const std::wstring printer = std::wstring(L"\\\\?\\usb#vid_04a1&pid_0202&mi_01#1-3:1.1#") + PrinterClass;
+    const std::wstring printer =
+        std::wstring(L"\\\\?\\usb#vid_04a1&pid_0202&mi_01#1-3:1.1#") + PrinterClass;
     auto open = [](const std::wstring& path) {
         return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            OPEN_ALWAYS, 0, nullptr);
@@ -413,7 +422,9 @@ TEST_F(UsbTest, OpensRefuseWhatIsNoPrinterNode)
     EXPECT_FALSE(std::filesystem::exists(fixture_.LpNode(1)));
     // A regular file where the node should be.
     std::filesystem::create_directories(fixture_.DevRoot() + "/usb");
-    { std::ofstream(fixture_.LpNode(1)) << "x"; }
+    {
+        std::ofstream(fixture_.LpNode(1)) << "x";
+    }
     EXPECT_EQ(open(printer), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 

@@ -20,8 +20,9 @@ struct Posted
 TEST(WindowTest, PostReachesTheRegisteredQueueUntilTheWindowGoes)
 {
     std::vector<Posted> posted;
-    HWND window = YenoPlatform::RegisterWindow(
-        [&](HWND w, UINT m, WPARAM wp, LPARAM lp) { posted.push_back({w, m, wp, lp}); });
+    HWND window = YenoPlatform::RegisterWindow([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        posted.push_back({w, m, wp, lp});
+    });
     HWND other = YenoPlatform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) {});
     EXPECT_NE(window, other);
 
@@ -62,33 +63,44 @@ struct UeventCase
 
 TEST(WindowTest, UeventsBecomeDeviceChanges)
 {
-    const std::string addDevice =
-        Uevent({"add@/devices/pci0000:00/usb1/1-1", "ACTION=add", "DEVPATH=/devices/pci0000:00/usb1/1-1",
-                "SUBSYSTEM=usb", "DEVTYPE=usb_device", "SEQNUM=12"});
+    const std::string addDevice = Uevent({"add@/devices/pci0000:00/usb1/1-1", "ACTION=add",
+                                          "DEVPATH=/devices/pci0000:00/usb1/1-1", "SUBSYSTEM=usb",
+                                          "DEVTYPE=usb_device", "SEQNUM=12"});
     const UeventCase cases[] = {
         {"device added", addDevice, DBT_DEVICEARRIVAL},
         {"device removed",
-         Uevent({"remove@/devices/usb1/1-1", "ACTION=remove", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}),
+         Uevent(
+             {"remove@/devices/usb1/1-1", "ACTION=remove", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}),
          DBT_DEVICEREMOVECOMPLETE},
         {"interface bound",
-         Uevent({"bind@/devices/usb1/1-1/1-1:1.0", "ACTION=bind", "SUBSYSTEM=usb", "DEVTYPE=usb_interface"}),
+         Uevent({"bind@/devices/usb1/1-1/1-1:1.0", "ACTION=bind", "SUBSYSTEM=usb",
+                 "DEVTYPE=usb_interface"}),
          DBT_DEVNODES_CHANGED},
-        {"printer node added", Uevent({"add@/devices/usb1/1-1/1-1:1.0/usbmisc/lp0", "ACTION=add", "SUBSYSTEM=usbmisc"}),
+        {"printer node added",
+         Uevent({"add@/devices/usb1/1-1/1-1:1.0/usbmisc/lp0", "ACTION=add", "SUBSYSTEM=usbmisc"}),
          DBT_DEVNODES_CHANGED},
-        {"interface added", Uevent({"add@/devices/usb1/1-1/1-1:1.0", "ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_interface"}),
+        {"interface added",
+         Uevent({"add@/devices/usb1/1-1/1-1:1.0", "ACTION=add", "SUBSYSTEM=usb",
+                 "DEVTYPE=usb_interface"}),
          std::nullopt},
-        {"another subsystem", Uevent({"add@/devices/virtual/net/eth1", "ACTION=add", "SUBSYSTEM=net"}), std::nullopt},
+        {"another subsystem",
+         Uevent({"add@/devices/virtual/net/eth1", "ACTION=add", "SUBSYSTEM=net"}), std::nullopt},
         {"action disagrees with header",
-         Uevent({"add@/devices/usb1/1-1", "ACTION=remove", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
-        {"no action field", Uevent({"add@/devices/usb1/1-1", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
+         Uevent({"add@/devices/usb1/1-1", "ACTION=remove", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}),
+         std::nullopt},
+        {"no action field",
+         Uevent({"add@/devices/usb1/1-1", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
         {"cut inside a field", addDevice.substr(0, addDevice.size() - 3), std::nullopt},
         {"no header end", std::string("add@/devices/usb1/1-1"), std::nullopt},
-        {"header without device path", Uevent({"add@", "ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
-        {"udev's own form", Uevent({"libudev", "ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
+        {"header without device path",
+         Uevent({"add@", "ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
+        {"udev's own form",
+         Uevent({"libudev", "ACTION=add", "SUBSYSTEM=usb", "DEVTYPE=usb_device"}), std::nullopt},
         {"empty", std::string(), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(YenoPlatform::DeviceChangeOfUevent(c.message.data(), c.message.size()), c.change) << c.name;
+        EXPECT_EQ(YenoPlatform::DeviceChangeOfUevent(c.message.data(), c.message.size()), c.change)
+            << c.name;
     }
     EXPECT_EQ(YenoPlatform::DeviceChangeOfUevent(nullptr, 10), std::nullopt);
 }

@@ -28,8 +28,7 @@ constexpr int groupDuty[6][2] = {{42, 255},  {212, 84}, {126, 169},
 
 int ChartLayout::PageBegin(int page)
 {
-    if (page < 0 || page > PageCount)
-        throw std::out_of_range("chart page");
+    if (page < 0 || page > PageCount) throw std::out_of_range("chart page");
     return pageBegin[page];
 }
 
@@ -43,19 +42,16 @@ std::vector<int> ChartLayout::MeasuredPatchPositions()
     std::vector<int> positions;
     positions.reserve(ChartInfo::MeasuredPatchCount);
     for (const auto& [first, end] : ChartInfo::MeasuredRanges) {
-        for (int i = first; i < end; ++i)
-            positions.push_back(i);
+        for (int i = first; i < end; ++i) positions.push_back(i);
     }
     return positions;
 }
 
 ChartPosition ChartLayout::Position(int index)
 {
-    if (index < 0 || index >= PositionCount)
-        throw std::out_of_range("chart position");
+    if (index < 0 || index >= PositionCount) throw std::out_of_range("chart position");
     int page = 0;
-    while (index >= pageBegin[page + 1])
-        ++page;
+    while (index >= pageBegin[page + 1]) ++page;
 
     const int local = index - pageBegin[page];
     const int strip = local / StripLength;

@@ -67,24 +67,20 @@ ChartPrinter::Spectrum RelativeReflectance(const ChartPrinter::Spectrum& weights
             f += e;
             slope -= absorption[b] * e;
         }
-        if (slope == 0.0)
-            throw std::invalid_argument("nozzle without band weights");
+        if (slope == 0.0) throw std::invalid_argument("nozzle without band weights");
         const double step = f / slope;
         c -= step;
-        if (std::fabs(step) <= 1e-15 * (1.0 + std::fabs(c)))
-            break;
+        if (std::fabs(step) <= 1e-15 * (1.0 + std::fabs(c))) break;
     }
     ChartPrinter::Spectrum ratio{};
-    for (int b = 0; b < ChartPrinter::BandCount; ++b)
-        ratio[b] = std::exp(-c * absorption[b]);
+    for (int b = 0; b < ChartPrinter::BandCount; ++b) ratio[b] = std::exp(-c * absorption[b]);
     return ratio;
 }
 
 template <std::size_t N> std::array<float, N> ToFloat(const std::array<double, N>& values)
 {
     std::array<float, N> out{};
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = static_cast<float>(values[i]);
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<float>(values[i]);
     return out;
 }
 
@@ -93,8 +89,7 @@ template <std::size_t N> std::array<float, N> ToFloat(const std::array<double, N
 ChartPrinter::ChartPrinter(std::vector<Spectrum> weights, ToneResponse response)
     : weights_(std::move(weights)), response_(std::move(response))
 {
-    if (weights_.size() != 12)
-        throw std::invalid_argument("one weight row per nozzle");
+    if (weights_.size() != 12) throw std::invalid_argument("one weight row per nozzle");
 }
 
 ChartPrinter::Spectrum ChartPrinter::PaperSpectrum(int sheet, int stripPosition)
@@ -116,13 +111,11 @@ ChartPrinter::Spectrum ChartPrinter::PaperSpectrum(int sheet, int stripPosition)
 ChartPrinter::Spectrum ChartPrinter::PatchSpectrum(int sheet, int stripPosition,
                                                    const PatchKind& kind, int duty) const
 {
-    if (kind.nozzle < 0 || kind.nozzle >= 12)
-        throw std::out_of_range("nozzle");
+    if (kind.nozzle < 0 || kind.nozzle >= 12) throw std::out_of_range("nozzle");
     const auto ratio = RelativeReflectance(weights_[kind.nozzle], AbsorptionProfile(kind.nozzle),
                                            response_(kind, duty));
     auto spectrum = PaperSpectrum(sheet, stripPosition);
-    for (int b = 0; b < BandCount; ++b)
-        spectrum[b] *= ratio[b];
+    for (int b = 0; b < BandCount; ++b) spectrum[b] *= ratio[b];
     return spectrum;
 }
 

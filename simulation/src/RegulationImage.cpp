@@ -18,8 +18,7 @@ void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value)
 
 void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 } // namespace
@@ -29,8 +28,7 @@ RegulationImage::MakeTable(const std::function<std::uint8_t(int row, int col)>& 
 {
     Table table(TableSize);
     for (int row = 0; row < 256; ++row) {
-        for (int col = 0; col < 256; ++col)
-            table[row * 256 + col] = value(row, col);
+        for (int col = 0; col < 256; ++col) table[row * 256 + col] = value(row, col);
     }
     return table;
 }
@@ -66,30 +64,25 @@ std::vector<RegulationImage::Key> RegulationImage::CidKeys()
 {
     std::vector<Key> keys;
     for (int group = 0; group < 3; ++group) {
-        for (int ink : InkCodes())
-            keys.push_back(MakeKey(group, 7, ink));
+        for (int ink : InkCodes()) keys.push_back(MakeKey(group, 7, ink));
     }
-    for (int ink : InkCodes())
-        keys.push_back(MakeKey(0, 9, ink));
+    for (int ink : InkCodes()) keys.push_back(MakeKey(0, 9, ink));
     for (int group = 0; group < 3; ++group) {
-        for (int ink : InkCodes())
-            keys.push_back(MakeKey(group, 8, ink));
+        for (int ink : InkCodes()) keys.push_back(MakeKey(group, 8, ink));
     }
     return keys;
 }
 
 std::size_t RegulationImage::AddTable(Table table)
 {
-    if (table.size() != TableSize)
-        throw std::invalid_argument("a table holds 65536 bytes");
+    if (table.size() != TableSize) throw std::invalid_argument("a table holds 65536 bytes");
     tables_.push_back(std::move(table));
     return tables_.size() - 1;
 }
 
 void RegulationImage::AddEntry(const Key& key, std::size_t table)
 {
-    if (table >= tables_.size())
-        throw std::invalid_argument("no such table");
+    if (table >= tables_.size()) throw std::invalid_argument("no such table");
     entries_.push_back({key, false, static_cast<std::uint32_t>(table)});
 }
 
@@ -133,8 +126,7 @@ RegulationImage RowIndexRegulation()
 {
     RegulationImage image;
     const std::size_t rows = image.AddTable(RegulationImage::RowIndexTable());
-    for (const auto& key : RegulationImage::CidKeys())
-        image.AddEntry(key, rows);
+    for (const auto& key : RegulationImage::CidKeys()) image.AddEntry(key, rows);
     return image;
 }
 
@@ -144,8 +136,7 @@ namespace Simulation {
 
 RegulationImage::Table RegulationTable(const std::string& spec)
 {
-    if (spec == "row")
-        return RegulationImage::RowIndexTable();
+    if (spec == "row") return RegulationImage::RowIndexTable();
     int low = 0, high = 0;
     char end = 0;
     if (std::sscanf(spec.c_str(), "clamp:%d-%d%c", &low, &high, &end) == 2) {
@@ -156,15 +147,13 @@ RegulationImage::Table RegulationTable(const std::string& spec)
     }
     if (spec.rfind("file:", 0) == 0) {
         std::ifstream in(spec.substr(5));
-        if (!in)
-            throw std::invalid_argument("can not read " + spec.substr(5));
+        if (!in) throw std::invalid_argument("can not read " + spec.substr(5));
         RegulationImage::Table table;
         std::string line;
         while (std::getline(in, line)) {
             line = line.substr(0, line.find(';'));
             for (auto& c : line) {
-                if (c == ',' || c == '\t' || c == '\r')
-                    c = ' ';
+                if (c == ',' || c == '\t' || c == '\r') c = ' ';
             }
             std::istringstream words(line);
             std::string word;
@@ -201,8 +190,7 @@ RegulationImage MakeRegulationImage(const RegulationRequest& request)
     image.second = request.second;
 
     std::vector<std::pair<RegulationImage::Key, std::string>> entries;
-    for (const auto& key : RegulationImage::CidKeys())
-        entries.emplace_back(key, request.all);
+    for (const auto& key : RegulationImage::CidKeys()) entries.emplace_back(key, request.all);
     for (const auto& chosen : request.tables) {
         auto same = std::find_if(entries.begin(), entries.end(),
                                  [&](const auto& entry) { return entry.first == chosen.first; });

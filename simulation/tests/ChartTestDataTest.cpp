@@ -4,9 +4,9 @@
 #include <set>
 #include <tuple>
 
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Simulation/ChartLayout.h"
 #include "Simulation/ChartPrinter.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 
 using Simulation::ChartLayout;
 using Simulation::ChartPosition;
@@ -65,12 +65,9 @@ TEST(ChartTestData, StripsMatchTheChartsArrangementAndDuties)
     const int strip26[24] = {120, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
                              144, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143};
     auto shift = [](int v) {
-        if (v >= 181)
-            v += 36;
-        if (v >= 109)
-            v += 36;
-        if (v >= 37)
-            v += 36;
+        if (v >= 181) v += 36;
+        if (v >= 109) v += 36;
+        if (v >= 37) v += 36;
         return v;
     };
     struct Case
@@ -108,8 +105,7 @@ TEST(ChartTestData, PrinterPrintsTheChosenWeightedReflectance)
     // different per head and nozzle.
     auto chosen = [&weights](const Simulation::PatchKind& k, int duty) {
         double window = 0;
-        for (double w : weights[k.nozzle])
-            window += w;
+        for (double w : weights[k.nozzle]) window += w;
         return window * (1.0 - duty / 300.0) * (1.0 - 0.05 * k.head) - 0.01 * k.nozzle;
     };
     const auto chart = Simulation::ChartPrinter(weights, chosen).Measure();

@@ -139,10 +139,8 @@ bool IsSerialText(const std::string& serial)
 
 std::string TakeOffline(const std::string& value, Options& options)
 {
-    if (options.offline)
-        return "--offline is given twice";
-    if (value.empty())
-        return "--offline needs a folder";
+    if (options.offline) return "--offline is given twice";
+    if (value.empty()) return "--offline needs a folder";
     // "--offline --version" is an option forgotten, not a folder.
     if (value[0] == '-') {
         return "--offline '" + value + "': a folder whose name begins with '-' reads as an " +
@@ -154,10 +152,8 @@ std::string TakeOffline(const std::string& value, Options& options)
 
 std::string TakeFid(const std::string& value, Options& options)
 {
-    if (options.fidGiven)
-        return "--fid is given twice";
-    if (auto bad = Simulation::ParseFidPair(value, options.printer.fid); !bad.empty())
-        return bad;
+    if (options.fidGiven) return "--fid is given twice";
+    if (auto bad = Simulation::ParseFidPair(value, options.printer.fid); !bad.empty()) return bad;
     options.fidGiven = true;
     options.printerGiven = true;
     return {};
@@ -168,9 +164,10 @@ std::string TakeMisread(const std::string& value, Options& options)
 {
     const std::size_t colon = value.find(':');
     const auto page = Simulation::ParseNumber<int>(std::string_view(value).substr(0, colon));
-    const auto strip = colon == std::string::npos
-                           ? std::nullopt
-                           : Simulation::ParseNumber<int>(std::string_view(value).substr(colon + 1));
+    const auto strip =
+        colon == std::string::npos
+            ? std::nullopt
+            : Simulation::ParseNumber<int>(std::string_view(value).substr(colon + 1));
     if (!page || !strip || *page < 0 || *page >= Calibrate::PageCount || *strip < 1 ||
         *strip > Calibrate::StripsOfPage[*page]) {
         // The text names the chart's pages and strips as they stand.
@@ -179,8 +176,7 @@ std::string TakeMisread(const std::string& value, Options& options)
         return "--misread '" + value +
                "': a page 0 to 3 and one of its strips, 1 to 12 (pages 0, 2) or 7";
     }
-    if (options.printer.misread)
-        return "--misread is given twice";
+    if (options.printer.misread) return "--misread is given twice";
     options.printer.misread = std::make_pair(*page, *strip - 1);
     options.printerGiven = true;
     return {};
@@ -188,8 +184,7 @@ std::string TakeMisread(const std::string& value, Options& options)
 
 std::string TakeInstrument(const std::string& value, Options& options)
 {
-    if (options.instrumentGiven)
-        return "--instrument is given twice";
+    if (options.instrumentGiven) return "--instrument is given twice";
     if (value != "i1pro2" && value != "i1pro3")
         return "--instrument '" + value + "': i1pro2 or i1pro3";
     options.run.instrument = value == "i1pro2" ? 0 : 1;
@@ -202,16 +197,14 @@ std::string TakeSerial(const std::string& value, Options& options)
 {
     if (!IsSerialText(value))
         return "--serial '" + value + "': up to 64 letters, digits, '.', '-' and '_'";
-    if (!options.run.serial.empty())
-        return "--serial is given twice";
+    if (!options.run.serial.empty()) return "--serial is given twice";
     options.run.serial = value;
     return {};
 }
 
 std::string TakePrinter(const std::string& value, Options& options)
 {
-    if (value.empty())
-        return "--printer needs a name";
+    if (value.empty()) return "--printer needs a name";
     options.run.printers.push_back(value);
     return {};
 }
@@ -292,8 +285,7 @@ void SimulateTheDevices()
 int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderLock>& lock)
 {
     options.run.offline = true;
-    if (options.run.serial.empty())
-        options.run.serial = "OFFLINE";
+    if (options.run.serial.empty()) options.run.serial = "OFFLINE";
     // Made absolute inside the try: without a current folder that throws.
     std::filesystem::path folder = *options.offline;
     std::vector<std::string> usersFiles;
@@ -306,8 +298,7 @@ int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderL
             std::filesystem::current_path(folder);
         },
         [&] { return "can not make the offline folder " + folder.string() + ": "; });
-    if (status != 0)
-        return status;
+    if (status != 0) return status;
     SimulateTheDevices();
     std::printf("yeno-calibrate: offline run in %s with the simulated printer \"%s\" and the\n"
                 "simulated %s; the program presses the instrument's button, and the\n"
@@ -318,8 +309,7 @@ int EnterOfflineFolder(Options& options, std::optional<Calibrate::WorkingFolderL
     if (!usersFiles.empty()) {
         std::printf("yeno-calibrate: files of yours, which the run leaves as they are and reads in "
                     "place of its own:\n");
-        for (const auto& name : usersFiles)
-            std::printf("  %s\n", (folder / name).string().c_str());
+        for (const auto& name : usersFiles) std::printf("  %s\n", (folder / name).string().c_str());
     }
     auto& printers = options.run.printers;
     if (std::find(printers.begin(), printers.end(), DefaultPrinter) == printers.end())
@@ -346,8 +336,7 @@ int HoldCurrentFolder(std::optional<Calibrate::WorkingFolderLock>& lock)
             lock->SayWhoHolds();
         },
         [] { return std::string(); });
-    if (status != 0)
-        return status;
+    if (status != 0) return status;
     std::printf("yeno-calibrate: run in %s with its settings.ini, the printer on USB and the\n"
                 "instrument; press the instrument's button when asked.\n",
                 here.string().c_str());
@@ -361,14 +350,12 @@ int main(int argc, char** argv)
     Options options;
     if (const auto status = CommandLine::Start(Program, options, argc, argv, Syntax, Take, Lacking))
         return *status;
-    if (options.run.printers.empty())
-        options.run.printers.push_back(DefaultPrinter);
+    if (options.run.printers.empty()) options.run.printers.push_back(DefaultPrinter);
     // The working folder is this run's until the program ends.
     std::optional<Calibrate::WorkingFolderLock> folderLock;
     const int status =
         options.offline ? EnterOfflineFolder(options, folderLock) : HoldCurrentFolder(folderLock);
-    if (status != 0)
-        return status;
+    if (status != 0) return status;
     std::fflush(stdout);
     Calibrate::ConsoleSink report;
     return Calibrate::RunCalibration(options.run, report);

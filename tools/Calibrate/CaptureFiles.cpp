@@ -46,12 +46,10 @@ std::string CaptureFileName(const std::string& stamp, const std::string& printer
 // the printer's name, only the capture without it can tell (KeepNumberWhere).
 bool ParseCapture(const std::string& name, ParsedCapture& capture)
 {
-    if (name.size() < StampForm.size() + Ending.size() || !name.ends_with(Ending))
-        return false;
+    if (name.size() < StampForm.size() + Ending.size() || !name.ends_with(Ending)) return false;
     for (std::size_t i = 0; i < StampForm.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
-        if (StampForm[i] == '0' ? !digit : name[i] != StampForm[i])
-            return false;
+        if (StampForm[i] == '0' ? !digit : name[i] != StampForm[i]) return false;
     }
     capture.stamp = name.substr(0, StampForm.size());
     capture.printer = name.substr(StampForm.size(), name.size() - StampForm.size() - Ending.size());
@@ -109,8 +107,7 @@ std::vector<std::filesystem::path> CaptureFilesInOrder(const std::filesystem::pa
         return std::tie(a.stamp, a.printer, a.number) < std::tie(b.stamp, b.printer, b.number);
     });
     std::vector<std::filesystem::path> paths;
-    for (auto& capture : captures)
-        paths.push_back(std::move(capture.path));
+    for (auto& capture : captures) paths.push_back(std::move(capture.path));
     return paths;
 }
 
@@ -135,15 +132,13 @@ void RunCaptures::Record(const std::string& operation)
 std::string RunCaptures::NumberNote(const std::filesystem::path& capture) const
 {
     ParsedCapture parsed;
-    if (!ParseCapture(capture.filename().string(), parsed))
-        return {};
+    if (!ParseCapture(capture.filename().string(), parsed)) return {};
     const std::filesystem::path folder = capture.parent_path();
     KeepNumberWhere(parsed, [&](const std::string& name) {
         std::error_code error;
         return std::filesystem::exists(folder / name, error);
     });
-    if (parsed.number == 1)
-        return {};
+    if (parsed.number == 1) return {};
     // Each name before it went to an operation of this run or to a capture
     // that stood before; the simulated printer kept each.
     std::vector<std::string> operations;
@@ -159,8 +154,7 @@ std::string RunCaptures::NumberNote(const std::filesystem::path& capture) const
             operations.push_back(run->operation);
     }
     std::vector<std::string> takers;
-    if (!operations.empty())
-        takers.push_back(JoinedWithAnd(operations) + " of this run");
+    if (!operations.empty()) takers.push_back(JoinedWithAnd(operations) + " of this run");
     if (earlier == 1)
         takers.push_back("an earlier capture, which it kept");
     else if (earlier > 1)

@@ -54,8 +54,7 @@ HostRun::HostRun(const RunOptions& options, ReportSink& report)
 int HostRun::Run()
 {
     try {
-        if (!CheckBeforePrinting())
-            return EndReport(1);
+        if (!CheckBeforePrinting()) return EndReport(1);
         captures_.Start(".");
         CreateHost();
         SubscribeToEvents();
@@ -71,8 +70,7 @@ int HostRun::Run()
 
 void HostRun::Step(const char* doing, const std::function<void()>& work)
 {
-    if (state_ != State::Running)
-        return;
+    if (state_ != State::Running) return;
     doing_ = doing;
     try {
         work();
@@ -87,8 +85,7 @@ void HostRun::Step(const char* doing, const std::function<void()>& work)
 
 void HostRun::Fail(const std::string& message)
 {
-    if (state_ != State::Running)
-        return;
+    if (state_ != State::Running) return;
     report_.EndLine();
     report_.Complain("yeno-calibrate: %s failed: %s\n", doing_, message.c_str());
     report_.Complain("%s", KeepTakenStrips().c_str());
@@ -110,8 +107,7 @@ void HostRun::FailToRun(const std::exception& failure)
 // then the line under way ends, and the message says what the printer got.
 void HostRun::OnInterrupt(const char* after)
 {
-    if (state_ != State::Running)
-        return;
+    if (state_ != State::Running) return;
     std::string step = after ? std::string("after ") + after : std::string("during ") + doing_;
     if (scan_.Scanning())
         step = "during the scan (page " + std::to_string(scan_.Page()) + ", strip " +
@@ -129,8 +125,7 @@ void HostRun::OnInterrupt(const char* after)
 
 void HostRun::CheckInterrupt(const char* after) const
 {
-    if (interrupt_ && interrupt_->Interrupted())
-        throw Interrupted{after};
+    if (interrupt_ && interrupt_->Interrupted()) throw Interrupted{after};
 }
 
 // Ctrl-C goes without saying; another signal is named.
@@ -146,8 +141,7 @@ bool HostRun::CheckBeforePrinting()
     const auto problems = Calibrate::CheckBeforePrinting(options_);
     if (!problems.empty()) {
         report_.Complain("yeno-calibrate: the run can not start; nothing was printed:\n");
-        for (const auto& problem : problems)
-            report_.Complain("  %s\n", problem.c_str());
+        for (const auto& problem : problems) report_.Complain("  %s\n", problem.c_str());
         return false;
     }
     report_.Say("checked before printing: settings.ini, the regulation file, the print files, %s,\n"
@@ -171,8 +165,7 @@ void HostRun::CreateHost()
     // The printer monitor needs the main window before the loop runs.
     application_->MainWindow = window_;
     auto names = gcnew<System::Collections::Generic::List<String>>();
-    for (const auto& name : options_.printers)
-        names->Add(String::FromUtf8(name));
+    for (const auto& name : options_.printers) names->Add(String::FromUtf8(name));
     usb_ = gcnew<YenoCommonCLI::USBManagerCLI>(names);
     monitor_ = gcnew<YenoCommonCLI::USBMonitorCLI>(usb_);
     eyeOne_ = gcnew<EyeOneProManagerCLI>(!options_.offline);
@@ -200,8 +193,7 @@ void HostRun::SubscribeToEvents()
 // run instead of holding it.
 void HostRun::WatchTheInstrument()
 {
-    if (!options_.offline)
-        return;
+    if (!options_.offline) return;
     watchdog_ = std::make_unique<InstrumentWatchdog>(
         OfflineInstrumentWait, [this] { return scan_.Scanning(); },
         [this] {
@@ -215,8 +207,7 @@ void HostRun::WatchTheInstrument()
 
 void HostRun::Post(std::function<void()> work)
 {
-    if (watchdog_)
-        watchdog_->Progress();
+    if (watchdog_) watchdog_->Progress();
     window_->Dispatcher()->BeginInvoke(std::move(work));
 }
 
@@ -261,8 +252,7 @@ int HostRun::ExitStatus() const
 int HostRun::EndReport(int status)
 {
     const std::string lost = report_.ProgressLost();
-    if (lost.empty())
-        return status;
+    if (lost.empty()) return status;
     report_.Complain("yeno-calibrate: standard output did not take the run's report (%s)%s\n",
                      lost.c_str(),
                      status == 0 ? "; the run calibrated the printer: the colour ID and the head "
@@ -274,24 +264,18 @@ int HostRun::EndReport(int status)
 void HostRun::Dispose()
 {
     // No Ctrl-C reaches the window once it goes.
-    if (interrupt_)
-        interruptSignal_ = interrupt_->Signal();
+    if (interrupt_) interruptSignal_ = interrupt_->Signal();
     interrupt_.reset();
     // The instrument first, so that no event of it arrives while the rest
     // goes; its watchdog then, which its events reach.
-    if (eyeOne_)
-        eyeOne_->Dispose();
+    if (eyeOne_) eyeOne_->Dispose();
     watchdog_.reset();
     for (auto& check : checks_) {
-        if (check)
-            check->Dispose();
+        if (check) check->Dispose();
     }
-    if (manager_)
-        manager_->Dispose();
-    if (monitor_)
-        monitor_->Dispose();
-    if (usb_)
-        usb_->Dispose();
+    if (manager_) manager_->Dispose();
+    if (monitor_) monitor_->Dispose();
+    if (usb_) usb_->Dispose();
 }
 
 } // namespace Calibrate

@@ -117,8 +117,7 @@ private:
     StripScan scan_;
     // The strips of the page under the instrument.
     Page page_;
-    enum class State
-    {
+    enum class State {
         Running,
         Calibrated,
         // Calibrated, but a file of the run's records is missing or cut.

@@ -56,8 +56,7 @@ void HostRun::Finish()
     } catch (const std::exception& e) {
         captures_.Record("the failed writing of the colour ID and head correction");
         RefuseColourId(e);
-        if (options_.offline)
-            PrintCaptures(report_, captures_);
+        if (options_.offline) PrintCaptures(report_, captures_);
         return;
     }
     captures_.Record("the colour ID and head correction");

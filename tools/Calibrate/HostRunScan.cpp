@@ -26,8 +26,7 @@ void HostRun::OnLoaded()
 {
     SelectPrinter();
     PrintNozzleCheck();
-    for (int chart = 0; chart < 2; ++chart)
-        PrintChart(chart);
+    for (int chart = 0; chart < 2; ++chart) PrintChart(chart);
     CalibrateInstrument();
     StartScan();
 }
@@ -71,10 +70,8 @@ void HostRun::CalibrateInstrument()
     doing_ = "calibrating the instrument";
     report_.Say("%s", words_.calibrating);
     eyeOne_->EyeOneCalibrate(options_.instrument);
-    if (!eyeOne_->IsConnected())
-        throw Failure("no instrument is connected");
-    if (!eyeOne_->IsCalibrated())
-        throw Failure("the instrument did not calibrate");
+    if (!eyeOne_->IsConnected()) throw Failure("no instrument is connected");
+    if (!eyeOne_->IsCalibrated()) throw Failure("the instrument did not calibrate");
     report_.Say("calibrated\n");
     CheckInterrupt("calibrating the instrument");
 }
@@ -98,8 +95,7 @@ void HostRun::OnLedOff()
 
 void HostRun::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
 {
-    if (!scan_.Scanning())
-        return;
+    if (!scan_.Scanning()) return;
     const int rows = lab ? lab->GetLength(0) : 0;
     auto reading = StripScan::Reading::Whole;
     if (rows != PatchesPerStrip || !spectrum || spectrum->GetLength(0) != rows)
@@ -119,8 +115,7 @@ void HostRun::OnStrip(const FloatTable& lab, const FloatTable& spectrum)
 
 void HostRun::Perform(const StripScan::Steps& steps)
 {
-    for (const auto& step : steps)
-        Perform(step);
+    for (const auto& step : steps) Perform(step);
 }
 
 void HostRun::Perform(const StripScan::Step& step)
@@ -168,8 +163,7 @@ void HostRun::Perform(const StripScan::Step& step)
         Finish();
         return;
     case Kind::Press:
-        if (words_.programPresses)
-            YenoPlatform::TapKey(VK_DOWN);
+        if (words_.programPresses) YenoPlatform::TapKey(VK_DOWN);
         return;
     }
 }
@@ -188,8 +182,7 @@ void HostRun::KeepPage(int page, const Page& strips)
     auto& lab = kept_.Pages().lab[static_cast<std::size_t>(page)];
     auto& spectrum = kept_.Pages().spectrum[static_cast<std::size_t>(page)];
     for (const auto& strip : *strips) {
-        if (!strip)
-            continue;
+        if (!strip) continue;
         for (int r = 0; r < strip->lab->GetLength(0); ++r) {
             lab.push_back({(*strip->lab)(r, 0), (*strip->lab)(r, 1), (*strip->lab)(r, 2)});
             Measurements::Spectrum values{};
@@ -204,14 +197,11 @@ void HostRun::KeepPage(int page, const Page& strips)
 // what to say of them.
 std::string HostRun::KeepTakenStrips()
 {
-    if (!scan_.Scanning())
-        return {};
-    if (page_)
-        KeepPage(scan_.Page(), page_);
+    if (!scan_.Scanning()) return {};
+    if (page_) KeepPage(scan_.Page(), page_);
     page_ = nullptr;
     scan_.Stop();
-    if (kept_.Pages().Empty())
-        return {};
+    if (kept_.Pages().Empty()) return {};
     try {
         kept_.Save();
     } catch (const std::exception& e) {

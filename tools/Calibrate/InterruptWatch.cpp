@@ -83,14 +83,11 @@ void InterruptWatch::Watch()
     for (;;) {
         char byte = 0;
         const ssize_t got = read(pipeEnds[0], &byte, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got != 1 || byte == 0)
-            return;
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1 || byte == 0) return;
         int expected = 0;
         signal_.compare_exchange_strong(expected, byte);
-        if (!interrupted_.exchange(true))
-            onInterrupt_();
+        if (!interrupted_.exchange(true)) onInterrupt_();
     }
 }
 

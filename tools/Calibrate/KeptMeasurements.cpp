@@ -20,19 +20,15 @@ std::string KeptMeasurements::StripsHeld(int page) const
 {
     const int strips = measured_.Strips(page);
     const std::string all = std::to_string(StripsOfPage[page]);
-    if (strips == StripsOfPage[page])
-        return "all " + all + " strips";
-    if (strips == 0)
-        return "none of its " + all + " strips; empty";
-    if (strips == 1)
-        return "strip 1 of " + all;
+    if (strips == StripsOfPage[page]) return "all " + all + " strips";
+    if (strips == 0) return "none of its " + all + " strips; empty";
+    if (strips == 1) return "strip 1 of " + all;
     return "strips 1 to " + std::to_string(strips) + " of " + all;
 }
 
 std::string KeptMeasurements::FilesText() const
 {
-    if (saved_.empty())
-        return {};
+    if (saved_.empty()) return {};
     bool whole = true;
     for (int page = 0; page < PageCount; ++page)
         whole = whole && measured_.Strips(page) == StripsOfPage[page];

@@ -27,8 +27,7 @@ template <std::size_t N> std::string PageText(const std::vector<std::array<float
     std::ostringstream out;
     out.imbue(std::locale::classic());
     for (const auto& values : rows) {
-        for (std::size_t i = 0; i < N; ++i)
-            out << (i == 0 ? "" : ",") << values[i];
+        for (std::size_t i = 0; i < N; ++i) out << (i == 0 ? "" : ",") << values[i];
         out << "\r\n";
     }
     return out.str();
@@ -43,11 +42,7 @@ std::string SystemText(DWORD error)
     return text.empty() ? "error " + std::to_string(error) : text;
 }
 
-enum class Created
-{
-    Written,
-    Taken
-};
+enum class Created { Written, Taken };
 
 // Creates `name`, which must not exist, and writes `text` into it.
 Created WriteNewFile(const std::string& name, const std::string& text)
@@ -57,8 +52,7 @@ Created WriteNewFile(const std::string& name, const std::string& text)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return Created::Taken;
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Created::Taken;
         throw std::runtime_error("can not create " + name + ": " + SystemText(error));
     }
     std::size_t at = 0;
@@ -125,16 +119,13 @@ std::vector<std::string> SaveMeasurements(const Measurements& measurements, cons
                 written.push_back(name);
             }
         } catch (...) {
-            for (const auto& name : written)
-                DeleteFileW(YenoPlatform::WidePath(name).c_str());
+            for (const auto& name : written) DeleteFileW(YenoPlatform::WidePath(name).c_str());
             throw;
         }
-        if (!taken)
-            return written;
+        if (!taken) return written;
         // Another set has one of these names: this set's files go, and the
         // next name is tried for all of them.
-        for (const auto& name : written)
-            DeleteFileW(YenoPlatform::WidePath(name).c_str());
+        for (const auto& name : written) DeleteFileW(YenoPlatform::WidePath(name).c_str());
     }
     throw std::runtime_error("every name for the measurements of " + time + " is taken");
 }

@@ -6,15 +6,15 @@
 
 #include "ChartPages.h"
 #include "FolderRefused.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 #include "Simulation/ChartLayout.h"
 #include "Simulation/ChartPrinter.h"
 #include "Simulation/InstrumentDataFiles.h"
 #include "Simulation/ModelChart.h"
 #include "Simulation/PrintFiles.h"
 #include "Simulation/RegulationImage.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
+#include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
 
 namespace Calibrate {
 namespace {
@@ -54,8 +54,7 @@ Simulation::ChartMeasurement MeasuredChart(const OfflinePrinter& printer)
         auto& spectrum = chart.spectrum[static_cast<std::size_t>(page)];
         std::vector<std::array<float, 3>> wrongLab(
             lab.begin() + at, lab.begin() + at + Simulation::ChartLayout::StripLength);
-        for (auto& patch : wrongLab)
-            patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
+        for (auto& patch : wrongLab) patch[0] += patch[0] > 50.0f ? -30.0f : 30.0f;
         const std::vector<std::array<float, Dimensions::BandCount>> sameSpectra(
             spectrum.begin() + at, spectrum.begin() + at + Simulation::ChartLayout::StripLength);
         lab.insert(lab.begin() + at, wrongLab.begin(), wrongLab.end());
@@ -70,12 +69,11 @@ Simulation::RegulationImage Regulation()
 {
     Simulation::RegulationImage image;
     const std::size_t table = image.AddTable(Simulation::RegulationImage::MakeTable([](int row,
-                                                                                     int col) {
+                                                                                       int col) {
         return static_cast<std::uint8_t>(std::clamp(row, std::max(col - SimulatedRegulationSpan, 0),
                                                     std::min(col + SimulatedRegulationSpan, 255)));
     }));
-    for (const auto& key : Simulation::RegulationImage::CidKeys())
-        image.AddEntry(key, table);
+    for (const auto& key : Simulation::RegulationImage::CidKeys()) image.AddEntry(key, table);
     return image;
 }
 
@@ -130,8 +128,7 @@ OfflineFolderFiles OfflineFiles(const OfflinePrinter& printer)
         }
     }
     files.emplace_back("offline/cid_from_hid.txt", OwnCidText());
-    for (const auto& [name, text] : instrument.files)
-        files.emplace_back(name, text);
+    for (const auto& [name, text] : instrument.files) files.emplace_back(name, text);
     return OfflineFolderFiles(std::move(files));
 }
 
@@ -145,13 +142,11 @@ OfflineFolder MakeOfflineFolder(const std::filesystem::path& folder, const Offli
         files.Check(folder);
     } catch (const FolderRefused&) {
         // A run that took the folder since is what stands in the way.
-        if (!lock.Holds())
-            WorkingFolderLock(folder, false);
+        if (!lock.Holds()) WorkingFolderLock(folder, false);
         throw;
     }
     OfflineFolderFiles::MakeFolder(folder);
-    if (!lock.Holds())
-        lock = WorkingFolderLock(folder, true);
+    if (!lock.Holds()) lock = WorkingFolderLock(folder, true);
     lock.SayWhoHolds();
     // Again under the lock: another run may have made the folder meanwhile.
     auto usersFiles = files.Write(folder);

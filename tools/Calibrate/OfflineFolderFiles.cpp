@@ -38,8 +38,7 @@ constexpr DWORD MostBytesPerWrite = 1u << 20;
 std::string Checksum(std::string_view bytes)
 {
     Simulation::Fnv1a hash;
-    for (const char c : bytes)
-        hash.Add(static_cast<std::uint8_t>(c));
+    for (const char c : bytes) hash.Add(static_cast<std::uint8_t>(c));
     char text[40];
     std::snprintf(text, sizeof text, "%016" PRIx64 " %zu", hash.Value(), bytes.size());
     return text;
@@ -48,12 +47,10 @@ std::string Checksum(std::string_view bytes)
 std::optional<std::string> ReadFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
+    if (in.bad()) return std::nullopt;
     return bytes.str();
 }
 
@@ -104,8 +101,7 @@ std::optional<Record> ParseRecord(const std::string& text)
     Record record;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == ';') continue;
         // "<16 hexadecimal digits> <size> <name>"
         const std::size_t second = line.find(' ', 17);
         const bool wellFormed = line.size() > 17 && line[16] == ' ' &&
@@ -113,8 +109,7 @@ std::optional<Record> ParseRecord(const std::string& text)
                                 second != std::string::npos && second > 17 &&
                                 line.find_first_not_of("0123456789", 17) == second &&
                                 second + 1 < line.size();
-        if (!wellFormed)
-            return std::nullopt;
+        if (!wellFormed) return std::nullopt;
         record[line.substr(second + 1)].insert(line.substr(0, second));
     }
     return record;
@@ -138,17 +133,14 @@ std::optional<FoundRecord> ReadRecord(const fs::path& folder)
         // Written whole before the old record goes; one cut short while it
         // was written is no record.
         const fs::path next = NextRecord(folder);
-        if (!fs::is_regular_file(fs::symlink_status(next, error)))
-            return std::nullopt;
+        if (!fs::is_regular_file(fs::symlink_status(next, error))) return std::nullopt;
         const auto text = ReadFile(next);
         auto record = text ? ParseRecord(*text) : std::nullopt;
-        if (!record)
-            return std::nullopt;
+        if (!record) return std::nullopt;
         return FoundRecord{std::move(*record), true};
     }
     const auto text = fs::is_regular_file(status) ? ReadFile(file) : std::nullopt;
-    if (!text)
-        throw FolderRefused(Refusal(folder, file.string() + " can not be read"));
+    if (!text) throw FolderRefused(Refusal(folder, file.string() + " can not be read"));
     auto record = ParseRecord(*text);
     if (!record)
         throw FolderRefused(Refusal(folder, file.string() + " is not as yeno-calibrate writes it"));
@@ -172,13 +164,11 @@ void WriteWhole(const fs::path& file, const std::string& bytes, const fs::path& 
         DWORD written = 0;
         if (!WriteFile(out, bytes.data() + at, piece, &written, nullptr) || written == 0) {
             error = GetLastError();
-            if (error == ERROR_SUCCESS)
-                error = ERROR_DISK_FULL;
+            if (error == ERROR_SUCCESS) error = ERROR_DISK_FULL;
         }
         at += written;
     }
-    if (!CloseHandle(out) && error == ERROR_SUCCESS)
-        error = GetLastError();
+    if (!CloseHandle(out) && error == ERROR_SUCCESS) error = GetLastError();
     if (error != ERROR_SUCCESS) {
         DeleteFileW(name.c_str());
         throw std::runtime_error("can not write " + shown.string() + ": " + SystemReason(error));
@@ -200,8 +190,7 @@ void WriteRecord(const fs::path& folder, const Record& record)
 {
     std::string text = RecordHeader;
     for (const auto& [name, checksums] : record) {
-        for (const auto& checksum : checksums)
-            text += checksum + " " + name + "\n";
+        for (const auto& checksum : checksums) text += checksum + " " + name + "\n";
     }
     // Written beside and moved over, so the record is always whole.
     const fs::path file = folder / OfflineFolderFiles::RecordName;
@@ -217,13 +206,10 @@ std::pair<DWORD, fs::path> MakeFolders(const fs::path& folder)
     std::error_code error;
     for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
         const auto status = fs::status(at, error);
-        if (fs::is_directory(status))
-            break;
-        if (fs::exists(status))
-            return {ERROR_DIRECTORY, at};
+        if (fs::is_directory(status)) break;
+        if (fs::exists(status)) return {ERROR_DIRECTORY, at};
         missing.push_back(at);
-        if (at == at.parent_path())
-            break;
+        if (at == at.parent_path()) break;
     }
     for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
         if (!CreateDirectoryW(Wide(*at).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -245,20 +231,14 @@ std::string FolderFailure(DWORD error, const fs::path& at, const fs::path& folde
 // Whose the file `name` in `folder` is, when it is there: the run's own,
 // as a run made it and the record lists it, or the user's. FolderRefused
 // when it can be neither replaced nor read.
-enum class Owner
-{
-    Nobody,
-    Run,
-    User
-};
+enum class Owner { Nobody, Run, User };
 
 Owner OwnerOf(const fs::path& folder, const std::string& name, const Record* record)
 {
     const fs::path file = folder / name;
     std::error_code error;
     const auto status = fs::symlink_status(file, error);
-    if (!fs::exists(status))
-        return Owner::Nobody;
+    if (!fs::exists(status)) return Owner::Nobody;
     if (record == nullptr)
         throw FolderRefused(
             Refusal(folder, file.string() + " is there, and no offline run made this folder"));
@@ -278,8 +258,7 @@ std::vector<std::string> OfflineFolderFiles::Check(const fs::path& folder) const
 {
     std::error_code error;
     const auto status = fs::status(folder, error);
-    if (!fs::exists(status))
-        return {};
+    if (!fs::exists(status)) return {};
     if (!fs::is_directory(status))
         throw FolderRefused(Refusal(folder, "it is a file, not a folder"));
     const auto found = ReadRecord(folder);
@@ -301,8 +280,7 @@ std::vector<std::string> OfflineFolderFiles::Check(const fs::path& folder) const
                         "Move it out of the folder, or give --offline a new or empty folder."));
         }
     }
-    if (record)
-        return users;
+    if (record) return users;
     // Not a folder of an earlier run: it must be empty but for a run's lock
     // and the record that a run stopped before it was whole.
     WIN32_FIND_DATAW entry{};
@@ -332,8 +310,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
     if (const auto [error, at] = MakeFolders(folder); error != ERROR_SUCCESS)
         throw std::runtime_error(FolderFailure(error, at, folder));
     auto found = ReadRecord(folder);
-    if (found && found->onlyNext)
-        MoveIntoPlace(NextRecord(folder), folder / RecordName);
+    if (found && found->onlyNext) MoveIntoPlace(NextRecord(folder), folder / RecordName);
     const Record old = found ? std::move(found->record) : Record{};
     const auto isUsers = [&](const std::string& name) {
         return std::find(users.begin(), users.end(), name) != users.end();
@@ -341,8 +318,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
 
     Record writing = old;
     for (const auto& [name, bytes] : files_) {
-        if (isUsers(name))
-            continue;
+        if (isUsers(name)) continue;
         writing[name].insert(Checksum(bytes));
         writing[name + MakingEnding].insert(Checksum(bytes));
     }
@@ -365,8 +341,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
             MoveIntoPlace(making, file);
             made[name] = {Checksum(bytes)};
         }
-        if (!Exists(making))
-            made.erase(name + MakingEnding);
+        if (!Exists(making)) made.erase(name + MakingEnding);
     }
     WriteRecord(folder, made);
     return users;
@@ -375,8 +350,7 @@ std::vector<std::string> OfflineFolderFiles::Write(const fs::path& folder) const
 void OfflineFolderFiles::MakeFolder(const fs::path& folder)
 {
     const auto [error, at] = MakeFolders(folder);
-    if (error == ERROR_SUCCESS)
-        return;
+    if (error == ERROR_SUCCESS) return;
     if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
         throw FolderRefused(Refusal(folder, FolderFailure(error, at, folder),
                                     "Give --offline a folder that you can write to."));

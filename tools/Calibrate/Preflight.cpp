@@ -38,8 +38,7 @@ std::string OneLine(std::string text)
     text.erase(
         std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
         text.end());
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
@@ -53,8 +52,7 @@ std::string LastErrorText()
 std::string LinuxLibraryName(const wchar_t* path)
 {
     std::string name = Narrow(path);
-    if (name.compare(0, 2, "./") == 0)
-        name.erase(0, 2);
+    if (name.compare(0, 2, "./") == 0) name.erase(0, 2);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
         name.replace(name.size() - 4, 4, ".so");
     return name;
@@ -69,8 +67,7 @@ public:
     {
         Settings();
         PrintFiles();
-        if (!options_.offline)
-            VendorLibrary();
+        if (!options_.offline) VendorLibrary();
         Folders();
         return problems_;
     }
@@ -87,8 +84,7 @@ private:
                                       const wchar_t* key, const std::string& purpose)
     {
         const std::wstring value = ini.Read<std::wstring>(section, key);
-        if (!value.empty())
-            return value;
+        if (!value.empty()) return value;
         Problem("settings.ini",
                 "[" + Narrow(section) + "] " + Narrow(key) + " is missing: " + purpose);
         return std::nullopt;
@@ -97,8 +93,7 @@ private:
     std::optional<int> Number(const YenoCommonNative::IniFile& ini, const wchar_t* section,
                               const wchar_t* key, const std::string& purpose)
     {
-        if (!Value(ini, section, key, purpose))
-            return std::nullopt;
+        if (!Value(ini, section, key, purpose)) return std::nullopt;
         try {
             return ini.Read<int>(section, key);
         } catch (const std::exception&) {
@@ -149,8 +144,7 @@ private:
                 Value(ini, L"offline", L"spectrum",
                       "the simulated instrument's spectrum data files");
             }
-            if (regulation)
-                Regulation(*regulation);
+            if (regulation) Regulation(*regulation);
         } catch (const std::exception& e) {
             Problem("settings.ini", "can not be read: " + OneLine(e.what()));
         }
@@ -161,8 +155,7 @@ private:
     void SimulatedName(const std::wstring& name)
     {
         for (const auto& fragment : options_.printers) {
-            if (name.find(YenoPlatform::WidePath(fragment)) != std::wstring::npos)
-                return;
+            if (name.find(YenoPlatform::WidePath(fragment)) != std::wstring::npos) return;
         }
         std::string fragments;
         for (const auto& fragment : options_.printers)
@@ -233,8 +226,7 @@ private:
                 missing += (missing.empty() ? "" : ", ") + std::string(function);
         });
         FreeLibrary(module);
-        if (!missing.empty())
-            Problem(name, "the instrument's library lacks " + missing);
+        if (!missing.empty()) Problem(name, "the instrument's library lacks " + missing);
     }
 
     void VendorLibrary()
@@ -262,8 +254,7 @@ private:
     {
         Writable(L".", "the working folder", "the run keeps its measurements there");
         const DWORD attributes = GetFileAttributesW(L"log");
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            return; // made by the run, in the working folder
+        if (attributes == INVALID_FILE_ATTRIBUTES) return; // made by the run, in the working folder
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             Problem("log",
                     "is a file, not a folder; the run writes its log files into the folder log/");

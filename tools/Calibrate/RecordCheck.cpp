@@ -30,11 +30,9 @@ std::string LastErrorText()
 bool ReadAll(const std::filesystem::path& path, std::string& content)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -81,8 +79,7 @@ RecordFile CheckLogFile(const std::filesystem::path& path, std::size_t lines,
         ++whole;
     }
     const bool ended = content.empty() || content.ends_with("\r\n");
-    if (whole == lines && ended)
-        return record;
+    if (whole == lines && ended) return record;
     if (whole > lines) {
         record.problem = "holds " + std::to_string(whole) + " lines, not " + std::to_string(lines);
         return record;

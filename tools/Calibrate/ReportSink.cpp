@@ -27,8 +27,7 @@ void ReportSink::Say(const char* format, ...)
     const std::string text = Formatted(format, arguments);
     va_end(arguments);
     WriteProgress(text);
-    if (!text.empty())
-        lineOpen_ = text.back() != '\n';
+    if (!text.empty()) lineOpen_ = text.back() != '\n';
 }
 
 void ReportSink::Complain(const char* format, ...)
@@ -42,8 +41,7 @@ void ReportSink::Complain(const char* format, ...)
 
 void ReportSink::EndLine()
 {
-    if (lineOpen_)
-        Say("\n");
+    if (lineOpen_) Say("\n");
 }
 
 } // namespace Calibrate

@@ -13,8 +13,7 @@ std::string AbsolutePath(const std::filesystem::path& path)
 std::string Joined(const std::vector<std::string>& items, const char* separator)
 {
     std::string text;
-    for (const auto& item : items)
-        text += (text.empty() ? "" : separator) + item;
+    for (const auto& item : items) text += (text.empty() ? "" : separator) + item;
     return text;
 }
 

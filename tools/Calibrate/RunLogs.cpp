@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Tarvo7DRIMNative/RunLogNames.h"
 #include "Simulation/TextLines.h"
+#include "Tarvo7DRIMNative/RunLogNames.h"
 #include "YenoPlatform/NativePath.h"
 
 namespace Calibrate {
@@ -63,10 +63,8 @@ std::vector<std::uint8_t> ReadHeadCorrectionLog(const std::filesystem::path& fil
     std::vector<std::uint8_t> records;
     for (const auto& line : Simulation::TextLines(file)) {
         const auto values = LogLineValues<int>(line);
-        if (values.empty())
-            break;
-        for (const int value : values)
-            records.push_back(static_cast<std::uint8_t>(value));
+        if (values.empty()) break;
+        for (const int value : values) records.push_back(static_cast<std::uint8_t>(value));
     }
     return records;
 }

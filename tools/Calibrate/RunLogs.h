@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Simulation/NumberText.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "YenoCommonNative/DateTime.h"
 
 namespace Calibrate {
@@ -42,13 +42,11 @@ std::filesystem::path RunLogFile(const std::filesystem::path& cidLog, const std:
 template <typename Number> std::vector<Number> LogLineValues(std::string_view line)
 {
     auto pieces = Simulation::SplitAtCommas(line);
-    if (pieces.size() > 1 && pieces.back().empty())
-        pieces.pop_back();
+    if (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
     std::vector<Number> values;
     for (const std::string_view piece : pieces) {
         const auto value = Simulation::ParseNumber<Number>(piece);
-        if (!value)
-            return {};
+        if (!value) return {};
         values.push_back(*value);
     }
     return values;

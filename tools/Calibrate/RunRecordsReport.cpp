@@ -46,19 +46,16 @@ std::size_t RunRecordsReport::Files(const std::filesystem::path& cidLog) const
 std::size_t RunRecordsReport::Files(const std::filesystem::path& cidLog,
                                     const std::vector<RecordFile>& logs) const
 {
-    if (!cidLog.empty())
-        PrintHeadCorrection(report_, cidLog);
+    if (!cidLog.empty()) PrintHeadCorrection(report_, cidLog);
     const auto kept = kept_.Check();
     PrintLogFiles(report_, logs);
     PrintKeptMeasurements(report_, kept);
-    if (captures_)
-        PrintCaptures(report_, *captures_);
+    if (captures_) PrintCaptures(report_, *captures_);
     std::string incomplete;
     std::size_t count = 0;
     for (const auto* records : {&logs, &kept}) {
         for (const auto& record : *records) {
-            if (record.problem.empty())
-                continue;
+            if (record.problem.empty()) continue;
             ++count;
             incomplete += "  " + AbsolutePath(record.path) + ": " + record.problem + "\n";
         }

@@ -44,8 +44,7 @@ void PrintColourId(ReportSink& report, const CidLog& log)
         "colour ID and changed %d of them; rows %d-%d are written as computed.\n%*s",
         Dimensions::MeasuredRowCount, ModelReport::CidKey, RegulatedRowCount - 1, limited,
         RegulatedRowCount, Dimensions::MeasuredRowCount - 1, RowLabelWidth, "nozzle");
-    for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle)
-        report.Say(" %3d", nozzle);
+    for (int nozzle = 0; nozzle < Dimensions::NozzleCount; ++nozzle) report.Say(" %3d", nozzle);
     report.Say("\n");
     for (int first = 0; first < Dimensions::MeasuredRowCount; first += Dimensions::NozzleCount) {
         report.Say("rows %3d-%3d head %d slot %d computed:", first,
@@ -88,8 +87,7 @@ void PrintLogFiles(ReportSink& report, const std::vector<RecordFile>& logs)
 
 void PrintKeptMeasurements(ReportSink& report, const std::vector<RecordFile>& kept)
 {
-    if (kept.empty())
-        return;
+    if (kept.empty()) return;
     report.Say("measurements kept in the working folder before the writing:\n");
     PrintRecords(report, kept);
 }
@@ -100,8 +98,7 @@ void PrintCaptures(ReportSink& report, const RunCaptures& captures)
     for (const auto& capture : captures.Captures()) {
         const std::string note = captures.NumberNote(capture.path);
         report.Say("  %s  (%s)\n", AbsolutePath(capture.path).c_str(), capture.operation.c_str());
-        if (!note.empty())
-            report.Say("    (%s)\n", note.c_str());
+        if (!note.empty()) report.Say("    (%s)\n", note.c_str());
     }
 }
 

@@ -37,14 +37,12 @@ StripScan::Steps StripScan::PromptStrip()
 
 StripScan::Steps StripScan::LedOn(bool isRight)
 {
-    if (!Scanning())
-        return {};
+    if (!Scanning()) return {};
     Steps steps;
     if (isRight) {
         // The instrument waits for the first pass; a strip that was under
         // way ended without a measurement.
-        if (pass_ != Pass::Idle)
-            steps.push_back({Kind::NotTakenAgain});
+        if (pass_ != Pass::Idle) steps.push_back({Kind::NotTakenAgain});
         pass_ = Pass::First;
         steps.push_back({Kind::FirstPass});
     } else {
@@ -57,8 +55,7 @@ StripScan::Steps StripScan::LedOn(bool isRight)
 
 StripScan::Steps StripScan::Measured(Reading reading, int rows)
 {
-    if (!Scanning())
-        return {};
+    if (!Scanning()) return {};
     switch (reading) {
     case Reading::WrongPatchCount:
         pass_ = Pass::Refused;
@@ -75,8 +72,7 @@ StripScan::Steps StripScan::Measured(Reading reading, int rows)
 
 StripScan::Steps StripScan::LedOff()
 {
-    if (!Scanning())
-        return {};
+    if (!Scanning()) return {};
     switch (pass_) {
     case Pass::First:
         // Either the second pass's indication follows, or the first pass
@@ -97,8 +93,7 @@ StripScan::Steps StripScan::LedOff()
 
 StripScan::Steps StripScan::NextStrip()
 {
-    if (++strip_ < StripsOfPage[page_])
-        return PromptStrip();
+    if (++strip_ < StripsOfPage[page_]) return PromptStrip();
     Steps steps{{Kind::HandOverPage, page_}};
     if (++page_ < PageCount) {
         Append(steps, StartPage());
@@ -118,8 +113,7 @@ void StripScan::Stop()
 
 StripScan::Press StripScan::NextPress() const
 {
-    if (!Scanning() || page_ >= PageCount)
-        return Press::Nothing;
+    if (!Scanning() || page_ >= PageCount) return Press::Nothing;
     switch (pass_) {
     case Pass::Idle:
         return Press::TheStrip;

@@ -13,8 +13,7 @@ class StripScan
 public:
     struct Step
     {
-        enum class Kind
-        {
+        enum class Kind {
             // A page begins: the run makes room for its strips.
             StartPage,
             // The instrument waits for the button to start `strip`.
@@ -53,16 +52,10 @@ public:
     using Steps = std::vector<Step>;
 
     // How a measurement of a strip reads.
-    enum class Reading
-    {
-        Whole,
-        WrongPatchCount,
-        RefusedByCheck
-    };
+    enum class Reading { Whole, WrongPatchCount, RefusedByCheck };
 
     // What a press of the instrument's button starts now.
-    enum class Press
-    {
+    enum class Press {
         // Nothing: the run does not wait for the instrument, or the
         // instrument is between two of its events.
         Nothing,
@@ -93,15 +86,7 @@ public:
 private:
     // Where the strip under the instrument stands, from the events of its
     // two passes.
-    enum class Pass
-    {
-        Idle,
-        First,
-        FirstEnded,
-        Second,
-        Taken,
-        Refused
-    };
+    enum class Pass { Idle, First, FirstEnded, Second, Taken, Refused };
 
     Steps StartPage();
     Steps PromptStrip();

@@ -30,8 +30,7 @@ std::string Holder(const std::wstring& lockFile)
     HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
+    if (file == INVALID_HANDLE_VALUE) return {};
     char text[256] = {};
     DWORD read = 0;
     ReadFile(file, text, sizeof text - 1, &read, nullptr);
@@ -41,8 +40,7 @@ std::string Holder(const std::wstring& lockFile)
 
 std::string WithoutLineEnd(std::string text)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
@@ -50,8 +48,7 @@ std::string WithoutLineEnd(std::string text)
 std::string SystemReason(DWORD error)
 {
     std::string message = WithoutLineEnd(YenoCommonNative::SystemErrorText(error).Text());
-    if (!message.empty() && message.back() == '.')
-        message.pop_back();
+    if (!message.empty() && message.back() == '.') message.pop_back();
     return message.empty() ? "error " + std::to_string(error) : message;
 }
 
@@ -72,8 +69,7 @@ extern "C" void RemoveLockAndEnd(int signal)
     const int saved = errno;
     // The platform's file functions are not safe in a signal handler;
     // unlink is.
-    if (const char* path = armedPath.load())
-        unlink(path);
+    if (const char* path = armedPath.load()) unlink(path);
     errno = saved;
     // SA_RESETHAND gave the signal its default action back: raised again,
     // it ends the process as it would have without this handler.
@@ -102,8 +98,7 @@ void HandleEndingSignals()
 
 bool Arm(const std::string& path)
 {
-    if (path.size() >= sizeof signalledPath)
-        return false;
+    if (path.size() >= sizeof signalledPath) return false;
     armedPath.store(nullptr);
     std::memcpy(signalledPath, path.c_str(), path.size() + 1);
     armedPath.store(signalledPath);
@@ -113,8 +108,7 @@ bool Arm(const std::string& path)
 
 void Disarm(const std::string& path)
 {
-    if (armedPath.load() != nullptr && path == signalledPath)
-        armedPath.store(nullptr);
+    if (armedPath.load() != nullptr && path == signalledPath) armedPath.store(nullptr);
 }
 
 } // namespace
@@ -134,8 +128,7 @@ void WorkingFolderLock::Open(bool create)
     file_ = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                         create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ != INVALID_HANDLE_VALUE)
-        return;
+    if (file_ != INVALID_HANDLE_VALUE) return;
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION) {
         const std::string holder = WithoutLineEnd(Holder(lockFile));
@@ -144,8 +137,7 @@ void WorkingFolderLock::Open(bool create)
                             "); nothing was changed. Wait until it has ended, or use another "
                             "folder.");
     }
-    if (!create && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
-        return;
+    if (!create && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) return;
     const std::string what = std::string(create ? "can not make" : "can not open") +
                              " the lock file " + (folder_ / FileName).string() + ": " +
                              SystemReason(error);
@@ -250,18 +242,14 @@ void WorkingFolderLock::SayWhoHolds()
 
 void WorkingFolderLock::Release() noexcept
 {
-    if (!Holds())
-        return;
-    if (armed_)
-        Disarm((folder_ / FileName).string());
+    if (!Holds()) return;
+    if (armed_) Disarm((folder_ / FileName).string());
     armed_ = false;
     // Removed only while held, and only when the name still stands for the
     // file held: what this run wrote into it is there.
     try {
-        if (said_.empty())
-            WriteHolder(HolderText());
-        if (!said_.empty() && NameHolds(said_))
-            DeleteFileW(LockFile(folder_).c_str());
+        if (said_.empty()) WriteHolder(HolderText());
+        if (!said_.empty() && NameHolds(said_)) DeleteFileW(LockFile(folder_).c_str());
     } catch (...) {
         // A lock file left behind blocks nobody.
     }

@@ -35,8 +35,7 @@ std::string Read(int argc, char** argv, const Grammar& grammar,
             read.option = word;
             read.value = argv[++i];
         }
-        if (std::string bad = take(read); !bad.empty())
-            return bad;
+        if (std::string bad = take(read); !bad.empty()) return bad;
     }
     return {};
 }
@@ -53,8 +52,7 @@ namespace {
 // asked for was not given, so the program does not end as if it had been.
 int Delivered(const Program& program, const char* what)
 {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     const int error = errno;
     std::fprintf(stderr, "%s: standard output did not take the %s (%s)\n", program.name, what,
                  std::strerror(error));

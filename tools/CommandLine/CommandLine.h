@@ -63,8 +63,7 @@ std::string ReadInto(Options& options, int argc, char** argv, const Grammar& gra
 {
     const std::string bad =
         Read(argc, argv, grammar, [&](const Word& word) { return take(word, options); });
-    if (!bad.empty() || lacking == nullptr)
-        return bad;
+    if (!bad.empty() || lacking == nullptr) return bad;
     return lacking(options);
 }
 
@@ -99,14 +98,10 @@ std::optional<int> Start(const Program& program, Options& options, int argc, cha
         }
         return take(word, options);
     });
-    if (bad.empty() && lacking != nullptr && !version)
-        bad = lacking(options);
-    if (!bad.empty())
-        return BadArgument(program, bad);
-    if (options.help)
-        return PrintHelp(program);
-    if (version)
-        return PrintVersion(program);
+    if (bad.empty() && lacking != nullptr && !version) bad = lacking(options);
+    if (!bad.empty()) return BadArgument(program, bad);
+    if (options.help) return PrintHelp(program);
+    if (version) return PrintVersion(program);
     return std::nullopt;
 }
 

@@ -28,11 +28,9 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
+            if (written == 0) errno = EIO;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -46,10 +44,8 @@ bool RenameNotReplacing(const std::filesystem::path& from, const std::filesystem
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
     ::unlink(from.c_str());
     return true;
 }
@@ -65,8 +61,7 @@ WholeFiles::~WholeFiles()
 
 void WholeFiles::RemovePending() noexcept
 {
-    for (const auto& pending : pending_)
-        ::unlink(pending.beside.c_str());
+    for (const auto& pending : pending_) ::unlink(pending.beside.c_str());
     pending_.clear();
 }
 
@@ -108,19 +103,16 @@ void WholeFiles::PutInPlace()
         const Pending& pending = pending_[i];
         const bool placed = replace_ ? ::rename(pending.beside.c_str(), pending.file.c_str()) == 0
                                      : RenameNotReplacing(pending.beside, pending.file);
-        if (placed)
-            continue;
+        if (placed) continue;
         const int error = errno;
         const std::filesystem::path file = pending.file;
         if (!replace_) {
             // The files before it are this maker's own, made a moment ago.
-            for (std::size_t j = 0; j < i; ++j)
-                ::unlink(pending_[j].file.c_str());
+            for (std::size_t j = 0; j < i; ++j) ::unlink(pending_[j].file.c_str());
         }
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
         RemovePending();
-        if (error == EEXIST && !replace_)
-            throw Simulation::FileInTheWay(file);
+        if (error == EEXIST && !replace_) throw Simulation::FileInTheWay(file);
         throw CanNotWrite(file, std::generic_category().message(error) +
                                     (replace_ && i > 0 ? "; the files before it were written"
                                                        : "; no file was written"));

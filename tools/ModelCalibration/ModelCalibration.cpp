@@ -13,9 +13,9 @@
 
 #include "CommandLine/CommandLine.h"
 #include "ModelReport/ModelReport.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "Simulation/ModelChart.h"
 #include "Simulation/ResponseArguments.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
 #include "YenoCommonNative/Exception.h"
 
 namespace {
@@ -67,8 +67,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
     }
     if (word.option == "--head")
         return Simulation::ParseHeadFactors(word.value, options.headFactor);
-    if (options.fidGiven)
-        return "--fid is given twice";
+    if (options.fidGiven) return "--fid is given twice";
     options.fidGiven = true;
     return Simulation::ParseFidPair(word.value, options.fid);
 }

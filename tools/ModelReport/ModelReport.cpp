@@ -35,8 +35,7 @@ std::array<int, Dimensions::SlotCount> ChangingRecords(const std::vector<std::ui
             const std::size_t at =
                 RecordSize * static_cast<std::size_t>(head * Dimensions::RowsPerHead +
                                                       j * Dimensions::SlotCount + s);
-            if (at + RecordSize > table.size())
-                continue;
+            if (at + RecordSize > table.size()) continue;
             const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
             if (std::any_of(begin, begin + RecordSize, [](std::uint8_t b) { return b != 0; }))
                 ++changing[static_cast<std::size_t>(s)];
@@ -156,11 +155,9 @@ void PrintHeadCorrection(std::FILE* out, const std::vector<std::uint8_t>& table)
     for (int head = 0; head < Dimensions::CorrectedHeadCount; ++head) {
         for (int nozzle : Tarvo7CidCalculator::PrinterNozzleOrder) {
             for (int s = 0; s < Dimensions::SlotCount; ++s) {
-                if (at + RecordSize > table.size())
-                    return;
+                if (at + RecordSize > table.size()) return;
                 std::fprintf(out, "head %d nozzle %2d slot %d: ", head, nozzle, s);
-                for (std::size_t k = 0; k < RecordSize; ++k)
-                    std::fprintf(out, "%02X", table[at++]);
+                for (std::size_t k = 0; k < RecordSize; ++k) std::fprintf(out, "%02X", table[at++]);
                 std::fprintf(out, "\n");
             }
         }

@@ -64,8 +64,7 @@ struct Options
 std::string Take(const CommandLine::Word& word, Options& options)
 {
     if (word.IsOperand()) {
-        if (!options.folder.empty())
-            return "one FOLDER only: '" + word.value + "' is a second";
+        if (!options.folder.empty()) return "one FOLDER only: '" + word.value + "' is a second";
         options.folder = word.value;
     } else if (word.option == "--help") {
         options.help = true;
@@ -89,8 +88,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
 // What the whole command line lacks once every word was taken, or empty.
 std::string Lacking(const Options& options)
 {
-    if (options.folder.empty() && !options.help)
-        return "the FOLDER is missing";
+    if (options.folder.empty() && !options.help) return "the FOLDER is missing";
     return {};
 }
 

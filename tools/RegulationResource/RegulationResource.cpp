@@ -69,22 +69,18 @@ const CommandLine::Grammar Syntax{{"--force"}, {"--date", "--all", "--table", "-
 bool ParseKey(const std::string& text, Simulation::RegulationImage::Key& key, std::string* rest)
 {
     const std::size_t equals = text.find('=');
-    if ((rest == nullptr) != (equals == std::string::npos))
-        return false;
+    if ((rest == nullptr) != (equals == std::string::npos)) return false;
     const auto parts = Simulation::SplitAtCommas(std::string_view(text).substr(0, equals));
-    if (parts.size() != 3)
-        return false;
+    if (parts.size() != 3) return false;
     int numbers[3] = {};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto number = Simulation::ParseNumber<int>(parts[i]);
-        if (!number || *number < 0 || *number > 255)
-            return false;
+        if (!number || *number < 0 || *number > 255) return false;
         numbers[i] = *number;
     }
     if (rest != nullptr) {
         *rest = text.substr(equals + 1);
-        if (rest->empty())
-            return false;
+        if (rest->empty()) return false;
     }
     key = Simulation::RegulationImage::MakeKey(numbers[0], numbers[1], numbers[2]);
     return true;
@@ -93,15 +89,13 @@ bool ParseKey(const std::string& text, Simulation::RegulationImage::Key& key, st
 // The date of --date into the request; false when it is no real date and time.
 bool ParseDate(const std::string& text, Simulation::RegulationRequest& request)
 {
-    if (text.size() != 14)
-        return false;
+    if (text.size() != 14) return false;
     int fields[6] = {};
     const int widths[6] = {4, 2, 2, 2, 2, 2};
     std::size_t at = 0;
     for (int i = 0; i < 6; ++i) {
         const auto digits = std::string_view(text).substr(at, static_cast<std::size_t>(widths[i]));
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
-            return false;
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
         fields[i] = *Simulation::ParseNumber<int>(digits);
         at += static_cast<std::size_t>(widths[i]);
     }
@@ -109,8 +103,7 @@ bool ParseDate(const std::string& text, Simulation::RegulationRequest& request)
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
-    if (year < 1601 || !date.ok() || hour > 23 || minute > 59 || second > 59)
-        return false;
+    if (year < 1601 || !date.ok() || hour > 23 || minute > 59 || second > 59) return false;
     request.year = static_cast<std::uint16_t>(year);
     request.month = static_cast<std::uint8_t>(month);
     request.day = static_cast<std::uint8_t>(day);
@@ -129,8 +122,7 @@ std::string CheckTable(const std::string& option, const std::string& value,
     } catch (const std::invalid_argument& e) {
         // The reason only: the option names the table already.
         std::string why = e.what();
-        if (why.rfind(table + ": ", 0) == 0)
-            why.erase(0, table.size() + 2);
+        if (why.rfind(table + ": ", 0) == 0) why.erase(0, table.size() + 2);
         return option + " '" + value + "': " + why;
     }
     return {};
@@ -156,8 +148,7 @@ std::string KeyText(const Key& key)
 const std::string* TableOf(const Options& options, const Key& key)
 {
     for (const auto& [chosen, table] : options.request.tables) {
-        if (chosen == key)
-            return &table;
+        if (chosen == key) return &table;
     }
     return nullptr;
 }
@@ -197,8 +188,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
     const std::string& value = word.value;
     Simulation::RegulationImage::Key key{};
     if (word.IsOperand()) {
-        if (!options.output.empty())
-            return "one OUTPUT only: '" + value + "' is a second";
+        if (!options.output.empty()) return "one OUTPUT only: '" + value + "' is a second";
         options.output = value;
     } else if (word.option == "--help") {
         options.help = true;
@@ -209,24 +199,20 @@ std::string Take(const CommandLine::Word& word, Options& options)
             return "--date '" + value +
                    "' is not a real date and time YYYYMMDDhhmmss of the years 1601 to 9999";
     } else if (word.option == "--all") {
-        if (auto bad = CheckTable(word.option, value, value); !bad.empty())
-            return bad;
+        if (auto bad = CheckTable(word.option, value, value); !bad.empty()) return bad;
         options.request.all = value;
     } else if (word.option == "--table") {
         std::string table;
         if (!ParseKey(value, key, &table))
             return "--table '" + value +
                    "' is not GROUP,KIND,INK=TABLE with GROUP, KIND and INK 0 to 255";
-        if (auto bad = CheckTable(word.option, value, table); !bad.empty())
-            return bad;
-        if (auto bad = ContradictsTable(options, key, value); !bad.empty())
-            return bad;
+        if (auto bad = CheckTable(word.option, value, table); !bad.empty()) return bad;
+        if (auto bad = ContradictsTable(options, key, value); !bad.empty()) return bad;
         options.request.tables.emplace_back(key, table);
     } else {
         if (!ParseKey(value, key, nullptr))
             return "--omit '" + value + "' is not GROUP,KIND,INK with each 0 to 255";
-        if (auto bad = ContradictsOmit(options, key, value); !bad.empty())
-            return bad;
+        if (auto bad = ContradictsOmit(options, key, value); !bad.empty()) return bad;
         options.request.omitted.push_back(key);
     }
     return {};
@@ -235,8 +221,7 @@ std::string Take(const CommandLine::Word& word, Options& options)
 // What the whole command line lacks once every word was taken, or empty.
 std::string Lacking(const Options& options)
 {
-    if (options.output.empty() && !options.help)
-        return "the OUTPUT file is missing";
+    if (options.output.empty() && !options.help) return "the OUTPUT file is missing";
     return {};
 }
 

@@ -56,8 +56,7 @@ int main()
 {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "yeno-consumer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return 1;
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
     const std::filesystem::path folder = pattern;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);

@@ -17,11 +17,11 @@ using YenoCommonNative::TableFileReader;
 // CalibrationFileError: the file cannot be opened or read (and the model's
 // count errors of its tone-jump and weight files).
 [[noreturn]] void ThrowTableFileError(const char* kind, const std::wstring& path,
-                                      const char* suffix, const char* file,
-                                      const char* function, int line);
+                                      const char* suffix, const char* file, const char* function,
+                                      int line);
 // CalibrationContentError: the content is wrong.
 [[noreturn]] void ThrowTableContentError(const char* kind, const std::wstring& path,
-                                         const char* suffix, const char* file,
-                                         const char* function, int line);
+                                         const char* suffix, const char* file, const char* function,
+                                         int line);
 
 } // namespace CalibrationNativeLib

@@ -18,7 +18,8 @@ template <typename T> class YENO_API Array : public Object
 {
 public:
     explicit Array(int length)
-        : length_(length > 0 ? static_cast<std::size_t>(length) : 0), items_(std::make_unique<T[]>(length_))
+        : length_(length > 0 ? static_cast<std::size_t>(length) : 0),
+          items_(std::make_unique<T[]>(length_))
     {
     }
     Array(std::initializer_list<T> items) : Array(static_cast<int>(items.size()))
@@ -35,7 +36,8 @@ public:
 private:
     std::size_t Checked(int index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= length_) throw IndexOutOfRangeException();
+        if (index < 0 || static_cast<std::size_t>(index) >= length_)
+            throw IndexOutOfRangeException();
         return static_cast<std::size_t>(index);
     }
 
@@ -67,8 +69,10 @@ public:
 private:
     std::size_t Checked(int row, int column) const
     {
-        if (row < 0 || row >= rows_ || column < 0 || column >= columns_) throw IndexOutOfRangeException();
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+            throw IndexOutOfRangeException();
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(column);
     }
 
     int rows_;

@@ -18,15 +18,22 @@ template <typename Signature> class Delegate;
 
 // System.Delegate of one signature. Two handles to the same delegate object
 // are the same delegate; that identity is what removal compares.
-template <typename Result, typename... Arguments> class YENO_API Delegate<Result(Arguments...)> : public Object
+template <typename Result, typename... Arguments>
+class YENO_API Delegate<Result(Arguments...)> : public Object
 {
 public:
     using Function = std::function<Result(Arguments...)>;
 
     explicit Delegate(Function function) : function_(std::move(function)) {}
 
-    Result Invoke(Arguments... arguments) const { return function_(std::forward<Arguments>(arguments)...); }
-    Result operator()(Arguments... arguments) const { return function_(std::forward<Arguments>(arguments)...); }
+    Result Invoke(Arguments... arguments) const
+    {
+        return function_(std::forward<Arguments>(arguments)...);
+    }
+    Result operator()(Arguments... arguments) const
+    {
+        return function_(std::forward<Arguments>(arguments)...);
+    }
 
 private:
     Function function_;

@@ -20,7 +20,10 @@ public:
 
     static const IntPtr Zero;
 
-    friend constexpr bool operator==(IntPtr left, IntPtr right) { return left.value_ == right.value_; }
+    friend constexpr bool operator==(IntPtr left, IntPtr right)
+    {
+        return left.value_ == right.value_;
+    }
 
 private:
     std::intptr_t value_ = 0;

@@ -38,8 +38,8 @@ enum deviceType : std::int32_t {
 // Once Dispose, or the release of the last handle, has returned, no handler
 // runs on another thread any more.
 class YENO_API EyeOneProManagerCLI : public System::Object,
-                            public System::ComponentModel::INotifyPropertyChanged,
-                            public System::IDisposable
+                                     public System::ComponentModel::INotifyPropertyChanged,
+                                     public System::IDisposable
 {
 public:
     // One strip as the host may keep it.

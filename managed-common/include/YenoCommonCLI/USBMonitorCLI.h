@@ -17,8 +17,8 @@ namespace YenoCommonCLI {
 // window has loaded, then again on every device arrival, removal or
 // device-tree change. Everything runs on the user-interface thread.
 class YENO_API USBMonitorCLI : public System::Object,
-                      public System::ComponentModel::INotifyPropertyChanged,
-                      public System::IDisposable
+                               public System::ComponentModel::INotifyPropertyChanged,
+                               public System::IDisposable
 {
 public:
     // Needs the application's main window (the host's NullReferenceException

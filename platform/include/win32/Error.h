@@ -74,8 +74,8 @@ void SetLastError(DWORD errorCode);
 // Only FORMAT_MESSAGE_FROM_SYSTEM is served, with or without an allocated
 // buffer; the texts are the layer's own English texts, each ending in CR LF.
 // A code without a text fails with ERROR_MR_MID_NOT_FOUND and returns 0.
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                     LPSTR buffer, DWORD size, void* arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                     DWORD size, void* arguments);
 
 // Frees what the layer allocated for a caller (FormatMessageA's buffer).
 HLOCAL LocalFree(HLOCAL memory);

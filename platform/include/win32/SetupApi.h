@@ -69,8 +69,7 @@ using PSP_DEVICE_INTERFACE_DETAIL_DATA_W = SP_DEVICE_INTERFACE_DETAIL_DATA_W*;
 // The interfaces of one class (DIGCF_DEVICEINTERFACE required), each with
 // its own device. No enumerator and no window are served. Failure gives
 // INVALID_HANDLE_VALUE.
-HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR enumerator, HWND parent,
-                              DWORD flags);
+HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR enumerator, HWND parent, DWORD flags);
 // The device at an index of the set; past the end: ERROR_NO_MORE_ITEMS.
 BOOL SetupDiEnumDeviceInfo(HDEVINFO set, DWORD memberIndex, PSP_DEVINFO_DATA deviceInfoData);
 // SPDRP_DEVICEDESC and SPDRP_DRIVER as REG_SZ (wide text with its NUL;
@@ -87,9 +86,8 @@ BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData,
 // The interface's path. A short buffer (or none) fails with
 // ERROR_INSUFFICIENT_BUFFER and the size needed in *requiredSize.
 BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA deviceInterfaceData,
-                                      PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail,
-                                      DWORD detailSize, LPDWORD requiredSize,
-                                      PSP_DEVINFO_DATA deviceInfoData);
+                                      PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD detailSize,
+                                      LPDWORD requiredSize, PSP_DEVINFO_DATA deviceInfoData);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
 
 // The device a device sits under: an interface's USB device, a device's hub.

@@ -47,18 +47,17 @@ protected:
     ~IFileOperation() = default;
 };
 
-inline constexpr CLSID CLSID_FileOperation = {0x3AD05575, 0x8857, 0x4850,
-                                              {0x92, 0x77, 0x11, 0xB8, 0x5B, 0xDB, 0x8E, 0x09}};
-inline constexpr IID IID_IFileOperation = {0x947AAB5F, 0x0A5C, 0x4C13,
-                                           {0xB4, 0xD6, 0x4B, 0xF7, 0x83, 0x6F, 0xC9, 0xF8}};
-inline constexpr IID IID_IShellItem = {0x43826D1E, 0xE718, 0x42EE,
-                                       {0xBC, 0x55, 0xA1, 0xE2, 0x61, 0xC3, 0x7B, 0xFE}};
+inline constexpr CLSID CLSID_FileOperation = {
+    0x3AD05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xB8, 0x5B, 0xDB, 0x8E, 0x09}};
+inline constexpr IID IID_IFileOperation = {
+    0x947AAB5F, 0x0A5C, 0x4C13, {0xB4, 0xD6, 0x4B, 0xF7, 0x83, 0x6F, 0xC9, 0xF8}};
+inline constexpr IID IID_IShellItem = {
+    0x43826D1E, 0xE718, 0x42EE, {0xBC, 0x55, 0xA1, 0xE2, 0x61, 0xC3, 0x7B, 0xFE}};
 
 // A shell item for an existing file or folder; a relative path is taken
 // from the current directory. A missing one fails with
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND).
-HRESULT SHCreateItemFromParsingName(LPCWSTR path, IBindCtx* bindContext, REFIID iid,
-                                    void** object);
+HRESULT SHCreateItemFromParsingName(LPCWSTR path, IBindCtx* bindContext, REFIID iid, void** object);
 
 // Creates the folder and every missing folder above it. The path must be
 // absolute (ERROR_BAD_PATHNAME). Returns the Win32 error, ERROR_SUCCESS when

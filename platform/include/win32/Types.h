@@ -64,12 +64,17 @@ struct SECURITY_ATTRIBUTES
 };
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+inline constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+inline constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 // A 64-bit count split in two 32-bit halves, as the file API passes it.
-union LARGE_INTEGER
-{
+union LARGE_INTEGER {
     struct
     {
         DWORD LowPart;

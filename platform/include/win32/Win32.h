@@ -17,6 +17,6 @@
 #include "win32/System.h"
 #include "win32/Text.h"
 #include "win32/Time.h"
-#include "win32/Window.h"
 #include "win32/Types.h"
 #include "win32/Usb.h"
+#include "win32/Window.h"

@@ -1,7 +1,10 @@
 // A small shared library that the loader tests load and bind.
 #include <cstdlib>
 
-extern "C" __attribute__((visibility("default"))) int LoadableModuleAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int LoadableModuleAnswer()
+{
+    return 42;
+}
 
 // Calls into the C library, which makes that library one of the module's
 // dependencies: its names are found through the module's handle by the

@@ -15,7 +15,7 @@ class Fnv1a
 {
 public:
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void Add(T value)
     {
         unsigned char bytes[sizeof value];

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "CalibrationNativeLib/ReflectionRateData.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 #include "Simulation/ChartLayout.h"
 #include "Simulation/ChartPrinter.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7BaseReflectionRateData.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ReflectionRateData.h"
 
 // The measured chart as the model's tests and benchmark feed it in.
 namespace ModelTest {
@@ -34,8 +34,7 @@ inline std::vector<Tarvo7CalibrationNativeLib::Tarvo7ReflectionRateData::PatchIn
 inline int LevelOfDuty(int duty)
 {
     for (int level = 0; level < 7; ++level) {
-        if (CalibrationNativeLib::ReflectionRateData::ToneLevel[level] == duty)
-            return level;
+        if (CalibrationNativeLib::ReflectionRateData::ToneLevel[level] == duty) return level;
     }
     return -1;
 }

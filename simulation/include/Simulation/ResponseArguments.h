@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 #include "Simulation/NumberText.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7ModelDimensions.h"
 
 namespace Simulation {
 
@@ -27,7 +27,8 @@ inline std::string ParseHeadFactors(const std::string& value, std::map<int, doub
         const auto factor = ParseNumber<double>(part.substr(equals + 1));
         if (!factor || !std::isfinite(*factor) || !(*factor > 0.0))
             return "--head '" + text + "': the factor must be a number above 0";
-        if (!factors.emplace(*head, *factor).second) return "--head: head " + std::to_string(*head) + " is given twice";
+        if (!factors.emplace(*head, *factor).second)
+            return "--head: head " + std::to_string(*head) + " is given twice";
     }
     return {};
 }
@@ -41,7 +42,8 @@ inline std::string ParseFidPair(const std::string& value, std::pair<int, int>& f
         first = ParseNumber<int>(parts[0]);
         second = ParseNumber<int>(parts[1]);
     }
-    if (!first || !second) return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
+    if (!first || !second)
+        return "--fid '" + value + "' is not two whole numbers F1M,F2M in the int range";
     fid = {*first, *second};
     return {};
 }

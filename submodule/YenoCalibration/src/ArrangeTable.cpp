@@ -10,8 +10,11 @@ ArrangeTable::ArrangeTable(const std::vector<int>& arrangeTable) : arrangeTable_
 
 std::vector<int> ArrangeTable::ReadArrangeTable(const std::wstring& path)
 {
-    static constexpr IntTableFile File{"ArrangeTable", YenoCommonNative::YENO_ERROR_ARRANGE_TABLE,
-                                       66, 96, "YenoCalibration::ArrangeTable::ReadArrangeTable",
+    static constexpr IntTableFile File{"ArrangeTable",
+                                       YenoCommonNative::YENO_ERROR_ARRANGE_TABLE,
+                                       66,
+                                       96,
+                                       "YenoCalibration::ArrangeTable::ReadArrangeTable",
                                        2048};
     return ReadIntTableFile(path, File);
 }

@@ -10,8 +10,12 @@ ChartDutyTable::ChartDutyTable(const std::vector<int>& patchDuty) : patchDuty_(p
 
 std::vector<int> ChartDutyTable::ReadPatchDuty(const std::wstring& path)
 {
-    static constexpr IntTableFile File{"PatchDutyTable", YenoCommonNative::YENO_ERROR_RESOURCE, 67,
-                                       97, "YenoCalibration::ChartDutyTable::ReadPatchDuty", 1024};
+    static constexpr IntTableFile File{"PatchDutyTable",
+                                       YenoCommonNative::YENO_ERROR_RESOURCE,
+                                       67,
+                                       97,
+                                       "YenoCalibration::ChartDutyTable::ReadPatchDuty",
+                                       1024};
     return ReadIntTableFile(path, File);
 }
 

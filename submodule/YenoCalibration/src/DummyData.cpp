@@ -19,14 +19,15 @@ namespace {
 
 constexpr std::size_t NameLength = 260;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -74,8 +75,7 @@ std::vector<std::string> ReadLines(const std::wstring& path, const DummyDataSour
     }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        ThrowWin32Error(BadData, __FILE__, source.function, line);
+    if (file == INVALID_HANDLE_VALUE) ThrowWin32Error(BadData, __FILE__, source.function, line);
     const YenoCommonNative::SharedHandle handle = YenoCommonNative::MakeSharedHandle(file);
     // A file already over the cap is refused without reading it; the read
     // below still stops at the cap for one that grows meanwhile.

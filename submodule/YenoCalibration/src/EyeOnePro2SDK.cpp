@@ -24,8 +24,8 @@ public:
 
 EyeOnePro2SDK::EyeOnePro2SDK(bool useSdk)
 {
-    auto impl = std::make_shared<EyeOnePro2SDKImpl>(
-        useSdk, [this](EyeOneEvent e) { OnSdkEvent(e); });
+    auto impl =
+        std::make_shared<EyeOnePro2SDKImpl>(useSdk, [this](EyeOneEvent e) { OnSdkEvent(e); });
     // A binding error destroys the partly bound object, which releases the
     // library it loaded.
     if (useSdk) {
@@ -44,17 +44,53 @@ EyeOnePro2SDK::~EyeOnePro2SDK()
     impl_.reset();
 }
 
-void EyeOnePro2SDK::PrepareRightScan() { impl_->PrepareRightScan(); }
-void EyeOnePro2SDK::PrepareLeftScan() { impl_->PrepareLeftScan(); }
-bool EyeOnePro2SDK::RightScan(int patches) { return impl_->RightScan(patches); }
-bool EyeOnePro2SDK::LeftScan(int patches) { return impl_->LeftScan(patches); }
-std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::GetData(int count) { return impl_->GetData(count); }
-void EyeOnePro2SDK::Open() { impl_->Open(); }
-void EyeOnePro2SDK::Calibrate() { impl_->Calibrate(); }
-std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::Scan(int count) { return impl_->Scan(count); }
-bool EyeOnePro2SDK::IsM2Available() { return impl_->IsM2Available(); }
-bool EyeOnePro2SDK::IsDualScanAvailable() { return impl_->IsDualScanAvailable(); }
-char EyeOnePro2SDK::HWRevision() { return impl_->HWRevision(); }
-int EyeOnePro2SDK::SerialNumber() { return impl_->SerialNumber(); }
+void EyeOnePro2SDK::PrepareRightScan()
+{
+    impl_->PrepareRightScan();
+}
+void EyeOnePro2SDK::PrepareLeftScan()
+{
+    impl_->PrepareLeftScan();
+}
+bool EyeOnePro2SDK::RightScan(int patches)
+{
+    return impl_->RightScan(patches);
+}
+bool EyeOnePro2SDK::LeftScan(int patches)
+{
+    return impl_->LeftScan(patches);
+}
+std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::GetData(int count)
+{
+    return impl_->GetData(count);
+}
+void EyeOnePro2SDK::Open()
+{
+    impl_->Open();
+}
+void EyeOnePro2SDK::Calibrate()
+{
+    impl_->Calibrate();
+}
+std::vector<IEyeOneProSDK::Data> EyeOnePro2SDK::Scan(int count)
+{
+    return impl_->Scan(count);
+}
+bool EyeOnePro2SDK::IsM2Available()
+{
+    return impl_->IsM2Available();
+}
+bool EyeOnePro2SDK::IsDualScanAvailable()
+{
+    return impl_->IsDualScanAvailable();
+}
+char EyeOnePro2SDK::HWRevision()
+{
+    return impl_->HWRevision();
+}
+int EyeOnePro2SDK::SerialNumber()
+{
+    return impl_->SerialNumber();
+}
 
 } // namespace YenoCalibration

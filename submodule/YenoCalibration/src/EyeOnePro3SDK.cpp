@@ -24,8 +24,8 @@ public:
 
 EyeOnePro3SDK::EyeOnePro3SDK(bool useSdk)
 {
-    auto impl = std::make_shared<EyeOnePro3SDKImpl>(
-        useSdk, [this](EyeOneEvent e) { OnSdkEvent(e); });
+    auto impl =
+        std::make_shared<EyeOnePro3SDKImpl>(useSdk, [this](EyeOneEvent e) { OnSdkEvent(e); });
     // A binding error destroys the partly bound object, which releases the
     // library it loaded.
     if (useSdk) {
@@ -44,17 +44,53 @@ EyeOnePro3SDK::~EyeOnePro3SDK()
     impl_.reset();
 }
 
-void EyeOnePro3SDK::PrepareRightScan() { impl_->PrepareRightScan(); }
-void EyeOnePro3SDK::PrepareLeftScan() { impl_->PrepareLeftScan(); }
-bool EyeOnePro3SDK::RightScan(int patches) { return impl_->RightScan(patches); }
-bool EyeOnePro3SDK::LeftScan(int patches) { return impl_->LeftScan(patches); }
-std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::GetData(int count) { return impl_->GetData(count); }
-void EyeOnePro3SDK::Open() { impl_->Open(); }
-void EyeOnePro3SDK::Calibrate() { impl_->Calibrate(); }
-std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::Scan(int count) { return impl_->Scan(count); }
-bool EyeOnePro3SDK::IsM2Available() { return impl_->IsM2Available(); }
-bool EyeOnePro3SDK::IsDualScanAvailable() { return impl_->IsDualScanAvailable(); }
-char EyeOnePro3SDK::HWRevision() { return impl_->HWRevision(); }
-int EyeOnePro3SDK::SerialNumber() { return impl_->SerialNumber(); }
+void EyeOnePro3SDK::PrepareRightScan()
+{
+    impl_->PrepareRightScan();
+}
+void EyeOnePro3SDK::PrepareLeftScan()
+{
+    impl_->PrepareLeftScan();
+}
+bool EyeOnePro3SDK::RightScan(int patches)
+{
+    return impl_->RightScan(patches);
+}
+bool EyeOnePro3SDK::LeftScan(int patches)
+{
+    return impl_->LeftScan(patches);
+}
+std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::GetData(int count)
+{
+    return impl_->GetData(count);
+}
+void EyeOnePro3SDK::Open()
+{
+    impl_->Open();
+}
+void EyeOnePro3SDK::Calibrate()
+{
+    impl_->Calibrate();
+}
+std::vector<IEyeOneProSDK::Data> EyeOnePro3SDK::Scan(int count)
+{
+    return impl_->Scan(count);
+}
+bool EyeOnePro3SDK::IsM2Available()
+{
+    return impl_->IsM2Available();
+}
+bool EyeOnePro3SDK::IsDualScanAvailable()
+{
+    return impl_->IsDualScanAvailable();
+}
+char EyeOnePro3SDK::HWRevision()
+{
+    return impl_->HWRevision();
+}
+int EyeOnePro3SDK::SerialNumber()
+{
+    return impl_->SerialNumber();
+}
 
 } // namespace YenoCalibration

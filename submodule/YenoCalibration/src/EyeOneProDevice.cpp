@@ -8,7 +8,10 @@ EyeOneProDevice::EyeOneProDevice(int patchesPerLine, IEyeOneProSDK* sdk)
     *listeners += YenoCommonNative::make_delegate_func(this, &EyeOneProDevice::EyeOneEventHandler);
 }
 
-EyeOneProDevice::~EyeOneProDevice() { delete sdk; }
+EyeOneProDevice::~EyeOneProDevice()
+{
+    delete sdk;
+}
 
 void EyeOneProDevice::OpenDevice()
 {
@@ -21,11 +24,20 @@ void EyeOneProDevice::Calibrate()
     if (State() != nullptr) sdk->Calibrate();
 }
 
-std::vector<IEyeOneProSDK::Data> EyeOneProDevice::GetScanData() { return sdk->GetData(patchesPerLine); }
+std::vector<IEyeOneProSDK::Data> EyeOneProDevice::GetScanData()
+{
+    return sdk->GetData(patchesPerLine);
+}
 
-bool EyeOneProDevice::IsConnected() const { return sdk->IsConnected(); }
+bool EyeOneProDevice::IsConnected() const
+{
+    return sdk->IsConnected();
+}
 
-bool EyeOneProDevice::IsCalibrated() const { return sdk->IsCalibrated(); }
+bool EyeOneProDevice::IsCalibrated() const
+{
+    return sdk->IsCalibrated();
+}
 
 void EyeOneProDevice::EyeOneEventHandler(IEyeOneProSDK::EyeOneEvent e)
 {

@@ -22,15 +22,30 @@ EyeOneProManager::~EyeOneProManager()
     if (!SdkCallbackGate::DeferToEndOfUse([owned] { delete owned; })) delete owned;
 }
 
-void EyeOneProManager::OpenDevice() { device->OpenDevice(); }
+void EyeOneProManager::OpenDevice()
+{
+    device->OpenDevice();
+}
 
-void EyeOneProManager::Calibrate() { device->Calibrate(); }
+void EyeOneProManager::Calibrate()
+{
+    device->Calibrate();
+}
 
-std::vector<IEyeOneProSDK::Data> EyeOneProManager::GetScanData() { return device->GetScanData(); }
+std::vector<IEyeOneProSDK::Data> EyeOneProManager::GetScanData()
+{
+    return device->GetScanData();
+}
 
-bool EyeOneProManager::IsConnected() const { return device->IsConnected(); }
+bool EyeOneProManager::IsConnected() const
+{
+    return device->IsConnected();
+}
 
-bool EyeOneProManager::IsCalibrated() const { return device->IsCalibrated(); }
+bool EyeOneProManager::IsCalibrated() const
+{
+    return device->IsCalibrated();
+}
 
 // The manager takes part in every event but acts on none.
 void EyeOneProManager::EyeOneEventHandler(IEyeOneProSDK::EyeOneEvent) {}

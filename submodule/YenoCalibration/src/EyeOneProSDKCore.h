@@ -168,10 +168,17 @@ public:
     {
         EyeOneEvent e;
         switch (code) {
-        case Kind::buttonPressedEvent: e = IEyeOneProSDK::ButtonPressed; break;
-        case Kind::deviceAttachedEvent: e = IEyeOneProSDK::Connected; break;
-        case Kind::deviceDetachedEvent: e = IEyeOneProSDK::Disconnected; break;
-        default: return;
+        case Kind::buttonPressedEvent:
+            e = IEyeOneProSDK::ButtonPressed;
+            break;
+        case Kind::deviceAttachedEvent:
+            e = IEyeOneProSDK::Connected;
+            break;
+        case Kind::deviceDetachedEvent:
+            e = IEyeOneProSDK::Disconnected;
+            break;
+        default:
+            return;
         }
         SdkCallbackGate delivery(context);
         if (!delivery) return;

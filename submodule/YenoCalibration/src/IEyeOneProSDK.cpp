@@ -24,11 +24,20 @@ void IEyeOneProSDK::PrepareRightScan() {}
 
 void IEyeOneProSDK::PrepareLeftScan() {}
 
-bool IEyeOneProSDK::RightScan(int) { return true; }
+bool IEyeOneProSDK::RightScan(int)
+{
+    return true;
+}
 
-bool IEyeOneProSDK::LeftScan(int) { return true; }
+bool IEyeOneProSDK::LeftScan(int)
+{
+    return true;
+}
 
-std::vector<IEyeOneProSDK::Data> IEyeOneProSDK::GetData(int) { return {}; }
+std::vector<IEyeOneProSDK::Data> IEyeOneProSDK::GetData(int)
+{
+    return {};
+}
 
 void IEyeOneProSDK::OpenDevice()
 {

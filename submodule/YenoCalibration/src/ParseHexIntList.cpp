@@ -7,7 +7,10 @@
 namespace YenoCalibration {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // One token, blanks and tabs already trimmed: "0x" or "0X" and hexadecimal
 // digits, or an optional sign and decimal digits; nothing else, and nothing

@@ -46,7 +46,10 @@ thread_local int operationsHere = 0;
 // ended.
 thread_local std::vector<std::function<void()>> releasedAfterUse;
 
-bool InUseHere() { return !deliveringHere.empty() || operationsHere > 0; }
+bool InUseHere()
+{
+    return !deliveringHere.empty() || operationsHere > 0;
+}
 
 // Runs what was kept for the end of use, once nothing on this thread uses
 // a binding any more. A release may itself defer further releases.
@@ -102,7 +105,10 @@ bool SdkCallbackGate::DeferToEndOfUse(std::function<void()> release)
     return true;
 }
 
-SdkCallbackGate::Operation::Operation() { ++operationsHere; }
+SdkCallbackGate::Operation::Operation()
+{
+    ++operationsHere;
+}
 
 SdkCallbackGate::Operation::~Operation()
 {

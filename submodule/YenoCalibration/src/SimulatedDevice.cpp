@@ -24,7 +24,10 @@ constexpr DWORD ButtonPollMilliseconds = 10;
 // device it reaches.
 std::atomic<int> dualScanToggle{0};
 
-bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool IsDown(int virtualKey)
+{
+    return GetKeyState(virtualKey) < 0;
+}
 
 // The C library's atoi, without its undefined result for numbers out of
 // range: false for those.
@@ -47,8 +50,7 @@ SimulatedDevice<Device>::SimulatedDevice(const SimulatedDeviceKind& kind) : kind
 template <typename Device> SimulatedDevice<Device>::~SimulatedDevice()
 {
     CloseDevice();
-    for (auto& thread : TakeRetiredThreads())
-        thread->join();
+    for (auto& thread : TakeRetiredThreads()) thread->join();
 }
 
 template <typename Device> void SimulatedDevice<Device>::ReadDummyData()
@@ -66,8 +68,7 @@ template <typename Device> void SimulatedDevice<Device>::SetDefaultOptions()
     connectionStatus = 0;
     std::lock_guard lock(dataMutex_);
     options.clear();
-    for (const auto& [key, value] : kind_.defaultOptions)
-        options[key] = value;
+    for (const auto& [key, value] : kind_.defaultOptions) options[key] = value;
 }
 
 template <typename Device> std::int32_t SimulatedDevice<Device>::OpenDevice()
@@ -85,8 +86,7 @@ template <typename Device> std::int32_t SimulatedDevice<Device>::OpenDevice()
         started.Wait();
         retired = TakeRetiredThreads();
     }
-    for (auto& thread : retired)
-        thread->join();
+    for (auto& thread : retired) thread->join();
     return 0;
 }
 
@@ -104,8 +104,7 @@ template <typename Device> std::int32_t SimulatedDevice<Device>::CloseDevice()
     }
     // Outside the lock: the thread may be finishing a scan pass whose
     // handler closes this device too.
-    for (auto& thread : ending)
-        thread->join();
+    for (auto& thread : ending) thread->join();
     return 0;
 }
 

@@ -53,7 +53,10 @@ I1_ResultType I1_SetOption(I1_DeviceHandle device, const char* key, const char* 
     return Sdk::SetOption(device, key, value);
 }
 
-I1_ResultType I1_Calibrate(I1_DeviceHandle device) { return Sdk::Calibrate(device); }
+I1_ResultType I1_Calibrate(I1_DeviceHandle device)
+{
+    return Sdk::Calibrate(device);
+}
 
 I1_ResultType I1_TriggerMeasurement(I1_DeviceHandle device)
 {
@@ -80,9 +83,15 @@ I1_ResultType I1_GetDevices(I1_DeviceHandle** devices, std::int32_t* count)
     return Sdk::GetDevices(devices, count);
 }
 
-I1_ResultType I1_CloseDevice(I1_DeviceHandle device) { return Sdk::CloseDevice(device); }
+I1_ResultType I1_CloseDevice(I1_DeviceHandle device)
+{
+    return Sdk::CloseDevice(device);
+}
 
-I1_ResultType I1_OpenDevice(I1_DeviceHandle device) { return Sdk::OpenDevice(device); }
+I1_ResultType I1_OpenDevice(I1_DeviceHandle device)
+{
+    return Sdk::OpenDevice(device);
+}
 
 std::int32_t I1_GetConnectionStatus(I1_DeviceHandle device)
 {

@@ -48,7 +48,10 @@ I1PRO3_ResultType I1PRO3_SetOption(I1PRO3_DeviceHandle device, const char* key, 
     return Sdk::SetOption(device, key, value);
 }
 
-I1PRO3_ResultType I1PRO3_Calibrate(I1PRO3_DeviceHandle device) { return Sdk::Calibrate(device); }
+I1PRO3_ResultType I1PRO3_Calibrate(I1PRO3_DeviceHandle device)
+{
+    return Sdk::Calibrate(device);
+}
 
 I1PRO3_ResultType I1PRO3_TriggerMeasurement(I1PRO3_DeviceHandle device)
 {
@@ -81,7 +84,10 @@ I1PRO3_ResultType I1PRO3_CloseDevice(I1PRO3_DeviceHandle device)
     return Sdk::CloseDevice(device);
 }
 
-I1PRO3_ResultType I1PRO3_OpenDevice(I1PRO3_DeviceHandle device) { return Sdk::OpenDevice(device); }
+I1PRO3_ResultType I1PRO3_OpenDevice(I1PRO3_DeviceHandle device)
+{
+    return Sdk::OpenDevice(device);
+}
 
 std::int32_t I1PRO3_GetConnectionStatus(I1PRO3_DeviceHandle device)
 {

@@ -266,7 +266,7 @@ TEST_F(ReadDummyData, OnlyRegularFilesUpToTheCapAreRead)
     {
         const char* what;
         const char* file;
-        bool fifo;  // else a regular file one byte over the cap
+        bool fifo; // else a regular file one byte over the cap
         int pro2Line;
         int pro3Line;
         const char* systemText;

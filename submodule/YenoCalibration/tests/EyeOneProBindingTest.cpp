@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,13 +21,13 @@
 
 #include "FakeSdkControl.h"
 #include "SdkCallbackGate.h"
-#include "TestSupport/SimulatedInput.h"
 #include "TestSupport/ProcessScopes.h"
+#include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
-#include "YenoCalibration/EyeOneProDevice.h"
-#include "YenoCalibration/EyeOneProManager.h"
 #include "YenoCalibration/EyeOnePro2SDK.h"
 #include "YenoCalibration/EyeOnePro3SDK.h"
+#include "YenoCalibration/EyeOneProDevice.h"
+#include "YenoCalibration/EyeOneProManager.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
 
 namespace {
@@ -41,8 +41,8 @@ struct Kind
 {
     const char* name;
     bool pro2;
-    const char* library;       // the fake library's file name, without ".so"
-    const char* resourceFile;  // where the binding looks for it
+    const char* library;      // the fake library's file name, without ".so"
+    const char* resourceFile; // where the binding looks for it
     const char* prefix;
     const char* sourceFile;
     const char* implName;
@@ -52,30 +52,78 @@ struct Kind
     int scanSpotLine, scanSequentialLine;
     int getOptionLine, setOptionLine;
     const char* libraryMessage;
-    const char* instrument;  // "i1Pro2" in the messages
+    const char* instrument; // "i1Pro2" in the messages
     std::function<IEyeOneProSDK*(bool)> make;
 };
 
-void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const Kind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 const Kind kinds[] = {
-    {"Pro2", true, "FakeI1Pro", "resource/Pro2SDK/i1Pro.so", "I1_", "EyeOnePro2SDK",
-     "YenoCalibration::EyeOnePro2SDK::EyeOnePro2SDKImpl::", 1092, 1102, 273, 281, 293, 336, 354,
-     413, 461, 991, 1015, "can not find i1Pro.dll.", "i1Pro2",
+    {"Pro2",
+     true,
+     "FakeI1Pro",
+     "resource/Pro2SDK/i1Pro.so",
+     "I1_",
+     "EyeOnePro2SDK",
+     "YenoCalibration::EyeOnePro2SDK::EyeOnePro2SDKImpl::",
+     1092,
+     1102,
+     273,
+     281,
+     293,
+     336,
+     354,
+     413,
+     461,
+     991,
+     1015,
+     "can not find i1Pro.dll.",
+     "i1Pro2",
      [](bool useSdk) { return new YenoCalibration::EyeOnePro2SDK(useSdk); }},
-    {"Pro3", false, "FakeI1Pro3", "resource/Pro3SDK/i1Pro3.so", "I1PRO3_", "EyeOnePro3SDK",
-     "YenoCalibration::EyeOnePro3SDK::EyeOnePro3SDKImpl::", 1173, 1183, 268, 276, 288, 333, 352,
-     414, 462, 1072, 1096, "can not find i1Pro3.dll.", "i1Pro3",
+    {"Pro3",
+     false,
+     "FakeI1Pro3",
+     "resource/Pro3SDK/i1Pro3.so",
+     "I1PRO3_",
+     "EyeOnePro3SDK",
+     "YenoCalibration::EyeOnePro3SDK::EyeOnePro3SDKImpl::",
+     1173,
+     1183,
+     268,
+     276,
+     288,
+     333,
+     352,
+     414,
+     462,
+     1072,
+     1096,
+     "can not find i1Pro3.dll.",
+     "i1Pro3",
      [](bool useSdk) { return new YenoCalibration::EyeOnePro3SDK(useSdk); }},
 };
 
 const char* const functionNames[] = {
-    "GetOption",   "SetOption",           "Calibrate",
-    "TriggerMeasurement", "GetTriStimulus", "GetGlobalOption",
-    "SetGlobalOption", "GetDevices",      "CloseDevice",
-    "OpenDevice",  "GetConnectionStatus", "GetNumberOfAvailableSamples",
-    "GetSpectrum", "GetDensities",        "GetDensity",
-    "SetSubstrate", "RegisterDeviceEventHandler",
+    "GetOption",
+    "SetOption",
+    "Calibrate",
+    "TriggerMeasurement",
+    "GetTriStimulus",
+    "GetGlobalOption",
+    "SetGlobalOption",
+    "GetDevices",
+    "CloseDevice",
+    "OpenDevice",
+    "GetConnectionStatus",
+    "GetNumberOfAvailableSamples",
+    "GetSpectrum",
+    "GetDensities",
+    "GetDensity",
+    "SetSubstrate",
+    "RegisterDeviceEventHandler",
 };
 
 // What a throw carried.
@@ -96,7 +144,10 @@ std::optional<Thrown> ThrownBy(const std::function<void()>& call)
     return std::nullopt;
 }
 
-void NoteEvent(IEyeOneProSDK::EyeOneEvent e) { FakeSdk::Note("event " + std::to_string(e)); }
+void NoteEvent(IEyeOneProSDK::EyeOneEvent e)
+{
+    FakeSdk::Note("event " + std::to_string(e));
+}
 
 class Binding : public ::testing::TestWithParam<Kind>
 {
@@ -106,8 +157,9 @@ protected:
         FakeSdk::Reset();
         FakeSdk::SetOption("SerialNumber", "202931");
         FakeSdk::SetOption("HWRevision", "E");
-        FakeSdk::SetOption("AvailableMeasurementModes",
-                           "ReflectanceSpot;ReflectanceScan;DualReflectanceSpot;DualReflectanceScan");
+        FakeSdk::SetOption(
+            "AvailableMeasurementModes",
+            "ReflectanceSpot;ReflectanceScan;DualReflectanceSpot;DualReflectanceScan");
         FakeSdk::SetOption("AvailableIlluminationsKey", "M2");
         current_.emplace(folder_.Path());
         Install(kind().library);
@@ -312,9 +364,12 @@ TEST_P(Binding, SerialNumberAndRevisionTexts)
         char letter;
     };
     const Case cases[] = {
-        {"202931", 202931, "E", 'E'},   {"  -12x", -12, "", '\0'},
-        {"+7", 7, "AB", 'A'},          {"abc", 0, " ", ' '},
-        {"", 0, "E", 'E'},             {"99999999999", INT_MAX, "E", 'E'},
+        {"202931", 202931, "E", 'E'},
+        {"  -12x", -12, "", '\0'},
+        {"+7", 7, "AB", 'A'},
+        {"abc", 0, " ", ' '},
+        {"", 0, "E", 'E'},
+        {"99999999999", INT_MAX, "E", 'E'},
         {"-99999999999", INT_MIN, "E", 'E'},
     };
     Make();
@@ -357,8 +412,8 @@ TEST_P(Binding, CapabilityPiecesMatchExactly)
         const char* value;
         bool available;
     };
-    const std::string longList = std::string(1021, 'x') + ";M2";  // fills the buffer, no NUL
-    const std::string tooLong = std::string(1024, 'x') + ";M2";    // M2 beyond the buffer
+    const std::string longList = std::string(1021, 'x') + ";M2"; // fills the buffer, no NUL
+    const std::string tooLong = std::string(1024, 'x') + ";M2";  // M2 beyond the buffer
     const Case cases[] = {
         {"AvailableMeasurementModes", "ReflectanceScan;DualReflectanceScanX", false},
         {"AvailableMeasurementModes", "ReflectanceScan;;DualReflectanceScan", true},
@@ -412,12 +467,11 @@ TEST_P(Binding, CalibrationWritesTheModesOfTheInstrument)
     Opened();
     sdk_->Calibrate();
     EXPECT_TRUE(sdk_->IsConnected() && sdk_->IsCalibrated());
-    EXPECT_EQ(FakeSdk::Calls(), Expected({"2:SetOption MeasurementMode=DualReflectanceSpot",
-                                          "3:SetOption MeasurementMode=ReflectanceSpot",
-                                          "event 4", "Calibrate",
-                                          "2:SetOption MeasurementMode=DualReflectanceScan",
-                                          "3:SetOption MeasurementMode=ReflectanceScan",
-                                          "Calibrate", "event 5"}));
+    EXPECT_EQ(FakeSdk::Calls(),
+              Expected({"2:SetOption MeasurementMode=DualReflectanceSpot",
+                        "3:SetOption MeasurementMode=ReflectanceSpot", "event 4", "Calibrate",
+                        "2:SetOption MeasurementMode=DualReflectanceScan",
+                        "3:SetOption MeasurementMode=ReflectanceScan", "Calibrate", "event 5"}));
 
     // An i1Pro 2 without the dual modes calibrates in the plain ones.
     FakeSdk::SetOption("AvailableMeasurementModes", "ReflectanceSpot;ReflectanceScan");
@@ -488,11 +542,10 @@ Calls StripRead(int count)
     Calls calls = {"GetNumberOfAvailableSamples", "SetOption ResultIndexKey=M2"};
     for (int i = 0; i < count; ++i) {
         const std::string index = std::to_string(i);
-        calls.insert(calls.end(), {"GetSpectrum " + index,
-                                   "SetOption ColorSpaceDescription.Type=CIELab",
-                                   "GetTriStimulus " + index,
-                                   "SetOption ColorSpaceDescription.Type=RGB",
-                                   "GetTriStimulus " + index});
+        calls.insert(calls.end(),
+                     {"GetSpectrum " + index, "SetOption ColorSpaceDescription.Type=CIELab",
+                      "GetTriStimulus " + index, "SetOption ColorSpaceDescription.Type=RGB",
+                      "GetTriStimulus " + index});
     }
     return calls;
 }
@@ -504,10 +557,10 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
         const char* name;
         bool right;
         std::int32_t trigger, samples;
-        const char* direction;  // what "LastScanDirectionKey" reads
+        const char* direction; // what "LastScanDirectionKey" reads
         bool accepted;
         Calls calls;
-        bool skipForPro3;  // the i1Pro 3 does not read the direction
+        bool skipForPro3; // the i1Pro 3 does not read the direction
     };
     const Calls leftStart = {"2:SetOption ScanDirectionKey=2", "event 15", "TriggerMeasurement"};
     const Case cases[] = {
@@ -518,20 +571,17 @@ TEST_P(Binding, ScanPassesAcceptOrRefuseAndAlwaysEndWithEvent12)
                "SetOption IndicatorLedKey=IndicatorLedSucceeded", "event 14", "event 12"}),
          false},
         {"first, wrong direction", true, 0, 24, "-1", false,
-         Join(rightScanSetup,
-              {"SetOption ResultIndexKey=M0", "GetNumberOfAvailableSamples",
-               "GetOption LastScanDirectionKey", "SetOption IndicatorLedKey=IndicatorLedFailed",
-               "event 12"}),
+         Join(rightScanSetup, {"SetOption ResultIndexKey=M0", "GetNumberOfAvailableSamples",
+                               "GetOption LastScanDirectionKey",
+                               "SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}),
          true},
         {"first, 23 samples", true, 0, 23, "1", false,
-         Join(rightScanSetup,
-              {"2:SetOption ResultIndexKey=M0", "3:SetOption ResultIndexKey=M2",
-               "GetNumberOfAvailableSamples", "SetOption IndicatorLedKey=IndicatorLedFailed",
-               "event 12"}),
+         Join(rightScanSetup, {"2:SetOption ResultIndexKey=M0", "3:SetOption ResultIndexKey=M2",
+                               "GetNumberOfAvailableSamples",
+                               "SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}),
          false},
         {"first, trigger error", true, 7, 24, "1", false,
-         Join(rightScanSetup, {"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}),
-         false},
+         Join(rightScanSetup, {"SetOption IndicatorLedKey=IndicatorLedFailed", "event 12"}), false},
         {"second accepted", false, 0, 24, "-1", true,
          Join(leftStart,
               {"SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
@@ -570,8 +620,7 @@ std::vector<IEyeOneProSDK::Data> stripRead;
 
 void ReadTheStrip(IEyeOneProSDK::EyeOneEvent e)
 {
-    if (e == IEyeOneProSDK::LeftScanSucceeded)
-        stripRead = stripSource->GetData(24);
+    if (e == IEyeOneProSDK::LeftScanSucceeded) stripRead = stripSource->GetData(24);
 }
 
 TEST_P(Binding, ASecondPassReadsItsStripOnceWhileEvent16IsRaised)
@@ -600,13 +649,11 @@ TEST_P(Binding, ASecondPassReadsItsStripOnceWhileEvent16IsRaised)
         FakeSdk::ClearCalls();
         FakeSdk::SetSampleCount(24);
         FakeSdk::SetOption("LastScanDirectionKey", "-1");
-        if (c.failing != nullptr)
-            FakeSdk::QueueResults(c.failing, c.results);
+        if (c.failing != nullptr) FakeSdk::QueueResults(c.failing, c.results);
         stripRead.clear();
         EXPECT_TRUE(sdk_->LeftScan(24));
         EXPECT_EQ(stripRead.size(), c.records);
-        if (c.failing != nullptr)
-            continue;
+        if (c.failing != nullptr) continue;
         // The pass's own calls, then the one read of the strip inside event
         // 16, then the end of the pass.
         EXPECT_EQ(
@@ -661,11 +708,11 @@ TEST_P(Binding, GetDataReadsEverySampleInOrder)
     EXPECT_EQ(records[1].rgb, 200u | 100u << 8 | 50u << 16);
     const Calls perSample = {"SetOption ColorSpaceDescription.Type=CIELab",
                              "SetOption ColorSpaceDescription.Type=RGB"};
-    EXPECT_EQ(FakeSdk::Calls(),
-              (Calls{"GetNumberOfAvailableSamples", "SetOption ResultIndexKey=M2", "GetSpectrum 0",
-                     perSample[0], "GetTriStimulus 0", perSample[1], "GetTriStimulus 0",
-                     "GetSpectrum 1", perSample[0], "GetTriStimulus 1", perSample[1],
-                     "GetTriStimulus 1"}));
+    EXPECT_EQ(
+        FakeSdk::Calls(),
+        (Calls{"GetNumberOfAvailableSamples", "SetOption ResultIndexKey=M2", "GetSpectrum 0",
+               perSample[0], "GetTriStimulus 0", perSample[1], "GetTriStimulus 0", "GetSpectrum 1",
+               perSample[0], "GetTriStimulus 1", perSample[1], "GetTriStimulus 1"}));
     EXPECT_EQ(FakeSdk::Option("ColorSpaceDescription.Type"), "RGB");
 }
 
@@ -676,7 +723,7 @@ TEST_P(Binding, GetDataIsEmptyForAnotherCountOrAFailedRead)
         const char* name;
         std::int32_t samples;
         int count;
-        const char* failing;  // a read that answers an error
+        const char* failing; // a read that answers an error
         std::vector<std::int32_t> results;
     };
     const Case cases[] = {
@@ -755,10 +802,10 @@ TEST_P(Binding, ScanPicksItsFormByCountAndCapabilities)
                             "TriggerMeasurement", "event 7", "SetOption ResultIndexKey=M0"}),
               read)},
         {"sequential", "ReflectanceScan", "M2", 24,
-         Join(Join(colour, {"SetOption MeasurementMode=ReflectanceScan",
-                            "SetOption RecognitionKey=RecognitionBasic", "event 8",
-                            "TriggerMeasurement", "event 9", "SetOption ResultIndexKey=M2",
-                            "event 9"}),
+         Join(Join(colour,
+                   {"SetOption MeasurementMode=ReflectanceScan",
+                    "SetOption RecognitionKey=RecognitionBasic", "event 8", "TriggerMeasurement",
+                    "event 9", "SetOption ResultIndexKey=M2", "event 9"}),
               read)},
     };
     Opened();
@@ -791,18 +838,30 @@ TEST_P(Binding, DualScanRunsBothPassesInOneCallOnTheI1Pro2Only)
         EXPECT_EQ(input_.Pauses(1000), 0);
         return;
     }
-    const Calls expectedStart = {
-        "SetOption MeasurementMode=DualReflectanceScan", "SetOption ScanDirectionKey=1",
-        "SetOption RecognitionKey=RecognitionPosition", "SetOption PatchesPerLine=24",
-        "SetOption OnMeasurementSuccessNoLedIndication=1",
-        "SetOption IndicatorLedKey=IndicatorLedWait4RightScan", "event 3", "event 13",
-        "TriggerMeasurement", "event 14", "SetOption ResultIndexKey=M0",
-        "GetNumberOfAvailableSamples", "GetOption LastScanDirectionKey",
-        "SetOption IndicatorLedKey=IndicatorLedSucceeded", "SetOption ScanDirectionKey=2",
-        "SetOption IndicatorLedKey=IndicatorLedWait4LeftScan", "event 15", "TriggerMeasurement",
-        "event 16", "SetOption ResultIndexKey=M2", "GetNumberOfAvailableSamples",
-        "GetOption LastScanDirectionKey", "SetOption IndicatorLedKey=IndicatorLedSucceeded",
-        "GetNumberOfAvailableSamples"};
+    const Calls expectedStart = {"SetOption MeasurementMode=DualReflectanceScan",
+                                 "SetOption ScanDirectionKey=1",
+                                 "SetOption RecognitionKey=RecognitionPosition",
+                                 "SetOption PatchesPerLine=24",
+                                 "SetOption OnMeasurementSuccessNoLedIndication=1",
+                                 "SetOption IndicatorLedKey=IndicatorLedWait4RightScan",
+                                 "event 3",
+                                 "event 13",
+                                 "TriggerMeasurement",
+                                 "event 14",
+                                 "SetOption ResultIndexKey=M0",
+                                 "GetNumberOfAvailableSamples",
+                                 "GetOption LastScanDirectionKey",
+                                 "SetOption IndicatorLedKey=IndicatorLedSucceeded",
+                                 "SetOption ScanDirectionKey=2",
+                                 "SetOption IndicatorLedKey=IndicatorLedWait4LeftScan",
+                                 "event 15",
+                                 "TriggerMeasurement",
+                                 "event 16",
+                                 "SetOption ResultIndexKey=M2",
+                                 "GetNumberOfAvailableSamples",
+                                 "GetOption LastScanDirectionKey",
+                                 "SetOption IndicatorLedKey=IndicatorLedSucceeded",
+                                 "GetNumberOfAvailableSamples"};
     ASSERT_GT(calls.size(), 6 + expectedStart.size());
     EXPECT_EQ(Calls(calls.begin() + 6, calls.begin() + 6 + expectedStart.size()), expectedStart);
     EXPECT_EQ(input_.Pauses(1000), 2);
@@ -847,11 +906,10 @@ TEST_P(Binding, SdkEventCodesAreTranslatedOnTheLibrarysThread)
     Opened();
     FakeSdk::RaiseEvents({2, 19, 1, 18, 17});
     FakeSdk::WaitForEvents();
-    EXPECT_EQ(FakeSdk::Calls(),
-              Expected({"event 2", "event 1", "GetDevices", "OpenDevice first",
-                        "GetOption SerialNumber", "GetOption HWRevision",
-                        "2:GetOption AvailableMeasurementModes",
-                        "GetOption AvailableIlluminationsKey", "event 0"}));
+    EXPECT_EQ(FakeSdk::Calls(), Expected({"event 2", "event 1", "GetDevices", "OpenDevice first",
+                                          "GetOption SerialNumber", "GetOption HWRevision",
+                                          "2:GetOption AvailableMeasurementModes",
+                                          "GetOption AvailableIlluminationsKey", "event 0"}));
     // Attached again with the same handle: open and usable.
     EXPECT_TRUE(sdk_->IsConnected());
     FakeSdk::ClearCalls();
@@ -878,11 +936,10 @@ TEST_P(Binding, AnErrorOfAPressEndsInTheCallbackAndTheMachineGoesOn)
     FakeSdk::ClearCalls();
     FakeSdk::RaiseEvents({1});
     FakeSdk::WaitForEvents();
-    EXPECT_EQ(FakeSdk::Calls(),
-              Expected({"SetOption OnMeasurementSuccessNoLedIndication=1",
-                        "2:SetOption IndicatorLedKey=IndicatorLedWait4RightScan",
-                        "3:SetOption IndicatorLedKey=IndicatorLedWait4Scan", "event 10",
-                        "event 2"}));
+    EXPECT_EQ(FakeSdk::Calls(), Expected({"SetOption OnMeasurementSuccessNoLedIndication=1",
+                                          "2:SetOption IndicatorLedKey=IndicatorLedWait4RightScan",
+                                          "3:SetOption IndicatorLedKey=IndicatorLedWait4Scan",
+                                          "event 10", "event 2"}));
     EXPECT_EQ(device->State(), device->RightScanState());
 }
 
@@ -992,13 +1049,12 @@ TEST_P(Binding, AHostMayDisposeTheManagerWhenItsOwnCalibrationStarts)
     managerToDispose->Calibrate();
     ASSERT_EQ(managerToDispose, nullptr);
     // The calibration ran to its end unheard; the release came after it.
-    EXPECT_EQ(FakeSdk::Calls(), Expected({"2:SetOption MeasurementMode=DualReflectanceSpot",
-                                          "3:SetOption MeasurementMode=ReflectanceSpot",
-                                          "event 4", "Calibrate",
-                                          "2:SetOption MeasurementMode=DualReflectanceScan",
-                                          "3:SetOption MeasurementMode=ReflectanceScan",
-                                          "Calibrate", "CloseDevice first",
-                                          "SetGlobalOption Reset=All"}));
+    EXPECT_EQ(FakeSdk::Calls(),
+              Expected({"2:SetOption MeasurementMode=DualReflectanceSpot",
+                        "3:SetOption MeasurementMode=ReflectanceSpot", "event 4", "Calibrate",
+                        "2:SetOption MeasurementMode=DualReflectanceScan",
+                        "3:SetOption MeasurementMode=ReflectanceScan", "Calibrate",
+                        "CloseDevice first", "SetGlobalOption Reset=All"}));
 }
 
 TEST(SdkCallbackGate, AnOldRegistrationNeverReachesAnObjectAtTheSameAddress)

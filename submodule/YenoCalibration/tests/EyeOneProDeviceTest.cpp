@@ -191,8 +191,8 @@ TEST(EyeOneProManager, ForwardsToTheDeviceAndTheHostHearsAfterTheMachine)
     EXPECT_EQ(calls,
               (std::vector<std::string>{"Open", "Calibrate", "PrepareRightScan", "GetData 24"}));
     // The machine has moved on before the host hears each event.
-    EXPECT_EQ(heard, (std::vector<std::string>{"host4 Normal", "host5 Calibrated",
-                                               "host2 RightScan"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"host4 Normal", "host5 Calibrated", "host2 RightScan"}));
 }
 
 } // namespace

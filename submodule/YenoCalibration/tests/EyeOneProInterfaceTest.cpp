@@ -51,7 +51,10 @@ struct Recorder
 };
 
 std::vector<std::string>* plainHeard = nullptr;
-void PlainListener(Event e) { plainHeard->push_back("host" + std::to_string(e)); }
+void PlainListener(Event e)
+{
+    plainHeard->push_back("host" + std::to_string(e));
+}
 
 TEST(EyeOneProInterface, EventsSetTheFlagsAsTheirTableSays)
 {
@@ -64,12 +67,9 @@ TEST(EyeOneProInterface, EventsSetTheFlagsAsTheirTableSays)
         bool listenersHear;
     };
     std::vector<Case> cases = {
-        {false, false, 0, false, true, false, true},
-        {true, true, 0, false, true, false, true},
-        {true, true, 0, true, false, false, false},
-        {true, true, 1, false, false, false, true},
-        {false, false, 4, false, true, false, true},
-        {true, true, 4, false, true, false, true},
+        {false, false, 0, false, true, false, true}, {true, true, 0, false, true, false, true},
+        {true, true, 0, true, false, false, false},  {true, true, 1, false, false, false, true},
+        {false, false, 4, false, true, false, true}, {true, true, 4, false, true, false, true},
         {false, false, 5, false, true, true, true},
     };
     // Every other event leaves either pair as it is.
@@ -96,7 +96,7 @@ TEST(EyeOneProInterface, EventsSetTheFlagsAsTheirTableSays)
 TEST(EyeOneProInterface, CalibratedThenDetachedGoesThroughBothPairs)
 {
     StubSdk sdk;
-    sdk.OnSdkEvent(IEyeOneProSDK::Calibrated);  // no listener: only the flags
+    sdk.OnSdkEvent(IEyeOneProSDK::Calibrated); // no listener: only the flags
     EXPECT_TRUE(sdk.IsConnected() && sdk.IsCalibrated());
     sdk.OnSdkEvent(IEyeOneProSDK::Disconnected);
     EXPECT_FALSE(sdk.IsConnected() || sdk.IsCalibrated());

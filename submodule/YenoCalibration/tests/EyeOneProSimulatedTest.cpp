@@ -13,9 +13,9 @@
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/SimulatedInput.h"
 #include "TestSupport/TemporaryFolder.h"
-#include "YenoCalibration/EyeOneProDevice.h"
 #include "YenoCalibration/EyeOnePro2SDK.h"
 #include "YenoCalibration/EyeOnePro3SDK.h"
+#include "YenoCalibration/EyeOneProDevice.h"
 
 namespace {
 
@@ -33,7 +33,10 @@ struct SimulatedKind
     std::function<IEyeOneProSDK*(bool)> make;
 };
 
-void PrintTo(const SimulatedKind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const SimulatedKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 const SimulatedKind simulatedKinds[] = {
     {"Pro2", true, 'E', 1, [](bool useSdk) { return new YenoCalibration::EyeOnePro2SDK(useSdk); }},

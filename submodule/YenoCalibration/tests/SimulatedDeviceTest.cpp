@@ -15,9 +15,9 @@
 #include "TestSupport/TemporaryFolder.h"
 #include "YenoCommonNative/Utility.h"
 
+using TestSupport::SimulatedInput;
 using YenoCalibration::I1_Device_;
 using YenoCalibration::I1PRO3_Device_;
-using TestSupport::SimulatedInput;
 
 namespace {
 
@@ -80,8 +80,14 @@ TEST(SimulatedOptions, PatchesPerLineSizesTheSamplesWithinItsBounds)
         std::int32_t samples;
     };
     const Case cases[] = {
-        {"24", 0, 24}, {" 7 patches", 0, 7}, {"abc", 0, 0},     {"1000", 0, 1000},
-        {"-1", 1, 1000}, {"1001", 1, 1000}, {"99999999999999", 1, 1000}, {"3", 0, 3},
+        {"24", 0, 24},
+        {" 7 patches", 0, 7},
+        {"abc", 0, 0},
+        {"1000", 0, 1000},
+        {"-1", 1, 1000},
+        {"1001", 1, 1000},
+        {"99999999999999", 1, 1000},
+        {"3", 0, 3},
     };
     I1_Device_ device;
     for (const Case& c : cases) {
@@ -99,13 +105,12 @@ protected:
     {
         std::string lab, spectra;
         for (int i = 0; i < 5; ++i) {
-            lab += std::to_string(i) + "," + std::to_string(i + 0.5) + "," + std::to_string(-i) +
-                   "\n";
+            lab +=
+                std::to_string(i) + "," + std::to_string(i + 0.5) + "," + std::to_string(-i) + "\n";
             for (int b = 0; b < 36; ++b) spectra += (b ? "," : "") + std::to_string(100 + i);
             spectra += "\n";
         }
-        folder_.Write("settings.ini",
-                      "[offline]\nchartNum=1\nlab=lab.txt\nspectrum=spectra.txt\n");
+        folder_.Write("settings.ini", "[offline]\nchartNum=1\nlab=lab.txt\nspectrum=spectra.txt\n");
         folder_.Write("lab.txt", lab);
         folder_.Write("spectra.txt", spectra);
     }

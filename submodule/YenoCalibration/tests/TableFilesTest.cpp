@@ -62,8 +62,8 @@ TEST(ParseHexIntList, DecimalAndHexadecimalTokens)
 
 using TableFiles = TestSupport::TableFileTest;
 
-void ExpectError(const std::function<void()>& read, int code, const std::string& function,
-                 int line, const std::string& utf8Message)
+void ExpectError(const std::function<void()>& read, int code, const std::string& function, int line,
+                 const std::string& utf8Message)
 {
     TestSupport::ExpectFailure<YenoRuntimeException>(
         read, code, function, line, YenoCommonNative::NativeString::UTF8ToSJIS(utf8Message));
@@ -78,10 +78,14 @@ std::string Row(int first, int count)
 
 TEST_F(TableFiles, ValuesOfAllLinesInFileOrder)
 {
-    const std::wstring path = Write("arrange.txt", Row(1, 24) + "\n"
-                                                   "  \t ; a comment\n" +
-                                                   Row(25, 24) + ",\r\n"
-                                                   "\x81\x40" "0x31," + Row(50, 23) + " ;last");
+    const std::wstring path = Write("arrange.txt", Row(1, 24) +
+                                                       "\n"
+                                                       "  \t ; a comment\n" +
+                                                       Row(25, 24) +
+                                                       ",\r\n"
+                                                       "\x81\x40"
+                                                       "0x31," +
+                                                       Row(50, 23) + " ;last");
     std::vector<int> expected;
     for (int i = 1; i <= 72; ++i) expected.push_back(i);
     EXPECT_EQ(ArrangeTable::ReadArrangeTable(path), expected);
@@ -111,7 +115,7 @@ TEST_F(TableFiles, MissingUnreadableAndBadFiles)
     };
     mkdir(PathOf("folder").c_str(), 0700);
     const std::string badFiles[] = {"1,2\n1.5\n", "2147483648\n", "0x80000000\n", "1,,2\n",
-                                    " , \t,\n", "0x\n", "1 2\n"};
+                                    " , \t,\n",   "0x\n",         "1 2\n"};
     for (const auto& reader : readers) {
         for (const std::string name : {"missing.txt", "folder"}) {
             ExpectError([&] { reader.read(TestSupport::Wide(PathOf(name))); }, reader.code,

@@ -32,7 +32,10 @@ std::string Name(const char* prefix, int number)
     return text;
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 // 20 sections of `keysPerSection` keys, lines like "key_07 = value 03-07
 // abcdef": 28 KB at 50 keys a section, 115 KB at 200.

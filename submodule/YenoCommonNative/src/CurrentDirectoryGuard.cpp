@@ -4,9 +4,15 @@
 
 namespace YenoCommonNative {
 
-CurrentDirectoryGuard::CurrentDirectoryGuard() { Save(); }
+CurrentDirectoryGuard::CurrentDirectoryGuard()
+{
+    Save();
+}
 
-CurrentDirectoryGuard::CurrentDirectoryGuard(LogFolderTag) { SwitchTo(L"./log"); }
+CurrentDirectoryGuard::CurrentDirectoryGuard(LogFolderTag)
+{
+    SwitchTo(L"./log");
+}
 
 CurrentDirectoryGuard::CurrentDirectoryGuard(const std::wstring& directory)
 {

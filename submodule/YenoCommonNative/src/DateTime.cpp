@@ -30,7 +30,10 @@ FILETIME FileTimeOf(std::uint64_t ticks)
 
 // A field value that a record cannot hold is refused like an impossible
 // date, rather than wrapped into a valid one (year 67557 is not 2021).
-bool Fits(std::int64_t value) { return value >= 0 && value <= 0xFFFF; }
+bool Fits(std::int64_t value)
+{
+    return value >= 0 && value <= 0xFFFF;
+}
 
 // The record's file time; `function` names the step in the error.
 FILETIME ToFileTimeOrThrow(const SYSTEMTIME& record, const char* function, int line)
@@ -83,8 +86,7 @@ DateTime::DateTime(const FILETIME& time, bool toLocal) : SYSTEMTIME{}
     }
 }
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second)
-    : SYSTEMTIME{}
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) : SYSTEMTIME{}
 {
     const char* function = "YenoCommonNative::DateTime::DateTime";
     const SYSTEMTIME record = Record(year, month, day, hour, minute, second, 0, function, __LINE__);
@@ -95,9 +97,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 DateTime DateTime::AddYears(int n) const
 {
     const char* function = "YenoCommonNative::DateTime::AddYears";
-    const SYSTEMTIME record =
-        Record(std::int64_t{wYear} + n, wMonth, wDay, wHour, wMinute, wSecond, wMilliseconds,
-               function, __LINE__);
+    const SYSTEMTIME record = Record(std::int64_t{wYear} + n, wMonth, wDay, wHour, wMinute, wSecond,
+                                     wMilliseconds, function, __LINE__);
     return DateTime(ToFileTimeOrThrow(record, function, __LINE__), false);
 }
 
@@ -118,26 +119,50 @@ DateTime DateTime::AddMonths(int n) const
     return DateTime(ToFileTimeOrThrow(record, function, __LINE__), false);
 }
 
-DateTime DateTime::AddDays(int n) const { return *this + TimeSpan(n, 0, 0, 0); }
+DateTime DateTime::AddDays(int n) const
+{
+    return *this + TimeSpan(n, 0, 0, 0);
+}
 
-DateTime DateTime::AddHours(int n) const { return *this + TimeSpan(n, 0, 0); }
+DateTime DateTime::AddHours(int n) const
+{
+    return *this + TimeSpan(n, 0, 0);
+}
 
-DateTime DateTime::AddMinutes(int n) const { return *this + TimeSpan(0, n, 0); }
+DateTime DateTime::AddMinutes(int n) const
+{
+    return *this + TimeSpan(0, n, 0);
+}
 
-DateTime DateTime::AddSeconds(int n) const { return *this + TimeSpan(0, 0, n); }
+DateTime DateTime::AddSeconds(int n) const
+{
+    return *this + TimeSpan(0, 0, n);
+}
 
 DateTime DateTime::AddMilliseconds(std::int64_t n) const
 {
     return *this + TimeSpan(0, 0, 0, 0, n);
 }
 
-DateTime DateTime::AddTicks(std::int64_t n) const { return *this + TimeSpan(n); }
+DateTime DateTime::AddTicks(std::int64_t n) const
+{
+    return *this + TimeSpan(n);
+}
 
-DateTime DateTime::Date() const { return DateTime(wYear, wMonth, wDay); }
+DateTime DateTime::Date() const
+{
+    return DateTime(wYear, wMonth, wDay);
+}
 
-TimeSpan DateTime::TimeOfDay() const { return *this - Date(); }
+TimeSpan DateTime::TimeOfDay() const
+{
+    return *this - Date();
+}
 
-int DateTime::DayOfYear() const { return (*this - DateTime(wYear, 1, 1)).Days(); }
+int DateTime::DayOfYear() const
+{
+    return (*this - DateTime(wYear, 1, 1)).Days();
+}
 
 std::int64_t DateTime::Ticks() const
 {
@@ -163,21 +188,24 @@ FILETIME DateTime::ToFileTimeUtc() const
 std::wstring DateTime::ToString() const
 {
     wchar_t text[32] = {};
-    std::swprintf(text, sizeof text / sizeof text[0], L"%04d%02d%02d%02d%02d%02d", Year(),
-                  Month(), Day(), Hour(), Minute(), Second());
+    std::swprintf(text, sizeof text / sizeof text[0], L"%04d%02d%02d%02d%02d%02d", Year(), Month(),
+                  Day(), Hour(), Minute(), Second());
     return text;
 }
 
 DateTime DateTime::operator+(const TimeSpan& span) const
 {
-    const FILETIME time = ToFileTimeOrThrow(*this, "YenoCommonNative::DateTime::operator +",
-                                            __LINE__);
+    const FILETIME time =
+        ToFileTimeOrThrow(*this, "YenoCommonNative::DateTime::operator +", __LINE__);
     // Unsigned arithmetic: a sum outside the FILETIME range wraps to a count
     // above 0x7FFFFFFFFFFFFFFF, which the conversion back refuses.
     return DateTime(FileTimeOf(TicksOf(time) + static_cast<std::uint64_t>(span.Ticks())), false);
 }
 
-DateTime DateTime::operator-(const TimeSpan& span) const { return *this + (-span); }
+DateTime DateTime::operator-(const TimeSpan& span) const
+{
+    return *this + (-span);
+}
 
 TimeSpan DateTime::operator-(const DateTime& other) const
 {
@@ -187,13 +215,25 @@ TimeSpan DateTime::operator-(const DateTime& other) const
     return TimeSpan(static_cast<std::int64_t>(TicksOf(left) - TicksOf(right)));
 }
 
-bool DateTime::operator<(const DateTime& other) const { return Ticks() < other.Ticks(); }
+bool DateTime::operator<(const DateTime& other) const
+{
+    return Ticks() < other.Ticks();
+}
 
-bool DateTime::operator>(const DateTime& other) const { return Ticks() > other.Ticks(); }
+bool DateTime::operator>(const DateTime& other) const
+{
+    return Ticks() > other.Ticks();
+}
 
-bool DateTime::operator<=(const DateTime& other) const { return Ticks() <= other.Ticks(); }
+bool DateTime::operator<=(const DateTime& other) const
+{
+    return Ticks() <= other.Ticks();
+}
 
-bool DateTime::operator>=(const DateTime& other) const { return Ticks() >= other.Ticks(); }
+bool DateTime::operator>=(const DateTime& other) const
+{
+    return Ticks() >= other.Ticks();
+}
 
 int DateTime::DaysInMonth(int year, int month)
 {
@@ -204,6 +244,9 @@ int DateTime::DaysInMonth(int year, int month)
     return next.AddDays(-1).Day();
 }
 
-bool DateTime::IsLeapYear(int year) { return DateTime(year, 3, 1).AddDays(-1).Day() == 29; }
+bool DateTime::IsLeapYear(int year)
+{
+    return DateTime(year, 3, 1).AddDays(-1).Day() == 29;
+}
 
 } // namespace YenoCommonNative

@@ -107,7 +107,10 @@ std::vector<std::wstring> Directory::GetFileSystemEntries(const std::wstring& di
     return List(directory, pattern, Listing::Entries);
 }
 
-bool Directory::Exists(const std::wstring& path) { return PathIsDirectoryW(path.c_str()) != FALSE; }
+bool Directory::Exists(const std::wstring& path)
+{
+    return PathIsDirectoryW(path.c_str()) != FALSE;
+}
 
 bool Directory::Exists(const std::string& path)
 {

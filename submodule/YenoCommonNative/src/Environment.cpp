@@ -24,9 +24,18 @@ bool IsVersionOrLater(DWORD major, DWORD minor)
 
 } // namespace
 
-bool Environment::IsWindowsXPOrLater() { return IsVersionOrLater(5, 1); }
-bool Environment::IsWindowsVistaOrLater() { return IsVersionOrLater(6, 0); }
-bool Environment::IsWindows7OrLater() { return IsVersionOrLater(6, 1); }
+bool Environment::IsWindowsXPOrLater()
+{
+    return IsVersionOrLater(5, 1);
+}
+bool Environment::IsWindowsVistaOrLater()
+{
+    return IsVersionOrLater(6, 0);
+}
+bool Environment::IsWindows7OrLater()
+{
+    return IsVersionOrLater(6, 1);
+}
 
 std::wstring Environment::GetExecutablePath()
 {

@@ -9,8 +9,7 @@ Event::Event()
 {
     HANDLE handle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (handle == nullptr) {
-        ThrowWin32Error("", __FILE__, "YenoCommonNative::Event::Event",
-                        __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::Event::Event", __LINE__);
     }
     handle_ = std::shared_ptr<void>(handle, [](HANDLE h) { CloseHandle(h); });
 }
@@ -18,16 +17,14 @@ Event::Event()
 void Event::SetEvent()
 {
     if (!::SetEvent(handle_.get())) {
-        ThrowWin32Error("", __FILE__,
-                        "YenoCommonNative::Event::SetEvent", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::Event::SetEvent", __LINE__);
     }
 }
 
 void Event::ResetEvent()
 {
     if (!::ResetEvent(handle_.get())) {
-        ThrowWin32Error("", __FILE__,
-                        "YenoCommonNative::Event::ResetEvent", __LINE__);
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::Event::ResetEvent", __LINE__);
     }
 }
 

@@ -7,7 +7,10 @@
 namespace YenoCommonNative {
 namespace {
 
-std::string SystemTextOf(DWORD code) { return SystemErrorText(code).Text(); }
+std::string SystemTextOf(DWORD code)
+{
+    return SystemErrorText(code).Text();
+}
 
 } // namespace
 
@@ -16,8 +19,8 @@ std::string SystemTextOf(DWORD code) { return SystemErrorText(code).Text(); }
 Exception::Exception(const char* message, YENO_ERROR_CODE code, const char* file,
                      const char* function, int line)
     : systemMessage_(SystemTextOf(GetLastError())), file_(file != nullptr ? file : ""),
-      function_(function != nullptr ? function : ""), line_(line),
-      code_(code), message_(message != nullptr ? message : "")
+      function_(function != nullptr ? function : ""), line_(line), code_(code),
+      message_(message != nullptr ? message : "")
 {
 }
 
@@ -33,9 +36,15 @@ void Exception::AppendWin32Place()
 
 Exception::~Exception() = default;
 
-const char* Exception::what() const noexcept { return message_.c_str(); }
+const char* Exception::what() const noexcept
+{
+    return message_.c_str();
+}
 
-std::string LastErrorMessage() { return SystemTextOf(GetLastError()); }
+std::string LastErrorMessage()
+{
+    return SystemTextOf(GetLastError());
+}
 
 YenoRuntimeException::YenoRuntimeException(const char* message, YENO_ERROR_CODE code,
                                            const char* file, const char* function, int line)

@@ -53,14 +53,15 @@ std::wstring File::Move(const std::wstring& source, const std::wstring& destinat
     const std::wstring destinationFull = PathRules::FullPath(destination);
     if (sourceFull.empty() || destinationFull.empty()) return {};
     const bool destinationIsDirectory = PathIsDirectoryW(destinationFull.c_str()) != FALSE;
-    if (!Exists(sourceFull) || (PathFileExistsW(destinationFull.c_str()) && !destinationIsDirectory)) {
+    if (!Exists(sourceFull) ||
+        (PathFileExistsW(destinationFull.c_str()) && !destinationIsDirectory)) {
         return destination;
     }
     std::wstring target = destinationFull;
     if (destinationIsDirectory) {
         PathRules::Buffer combined = {};
-        if (PathCombineW(combined, destinationFull.c_str(), PathFindFileNameW(sourceFull.c_str())) ==
-            nullptr) {
+        if (PathCombineW(combined, destinationFull.c_str(),
+                         PathFindFileNameW(sourceFull.c_str())) == nullptr) {
             return sourceFull;
         }
         target = combined;

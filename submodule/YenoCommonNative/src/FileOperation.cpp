@@ -14,7 +14,8 @@ constexpr DWORD AnyServer =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 // FOF_NOERRORUI | FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT, and no
 // FOF_ALLOWUNDO: deleted items do not go to the recycle bin.
-constexpr DWORD OperationFlags = FOF_NOERRORUI | FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
+constexpr DWORD OperationFlags =
+    FOF_NOERRORUI | FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
 
 constexpr const char* Constructor = "YenoCommonNative::FileOperation::FileOperation";
 
@@ -121,12 +122,12 @@ bool FileOperation::RenameItem(const std::wstring& path, const std::wstring& new
                              fileOperation_->RenameItem(item.Get(), newName.c_str(), nullptr));
 }
 
-bool FileOperation::NewItem(const std::wstring& folder, std::wstring name,
-                            std::uint32_t attributes)
+bool FileOperation::NewItem(const std::wstring& folder, std::wstring name, std::uint32_t attributes)
 {
     const ShellItem item(folder);
-    return item && Performed(fileOperation_, fileOperation_->NewItem(item.Get(), attributes,
-                                                                     name.c_str(), nullptr, nullptr));
+    return item &&
+           Performed(fileOperation_, fileOperation_->NewItem(item.Get(), attributes, name.c_str(),
+                                                             nullptr, nullptr));
 }
 
 } // namespace YenoCommonNative

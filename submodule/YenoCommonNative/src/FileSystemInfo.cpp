@@ -1,5 +1,5 @@
-#include "YenoCommonNative/DirectoryInfo.h"
 #include "YenoCommonNative/FileSystemInfo.h"
+#include "YenoCommonNative/DirectoryInfo.h"
 
 #include "PathRules.h"
 #include "YenoCommonNative/Directory.h"
@@ -8,7 +8,10 @@
 
 namespace YenoCommonNative {
 
-std::wstring FileSystemInfo::Extension() const { return PathFindExtensionW(fullPath_.c_str()); }
+std::wstring FileSystemInfo::Extension() const
+{
+    return PathFindExtensionW(fullPath_.c_str());
+}
 
 std::wstring FileSystemInfo::Name() const
 {
@@ -17,7 +20,10 @@ std::wstring FileSystemInfo::Name() const
     return PathFindFileNameW(path.c_str());
 }
 
-void FileSystemInfo::SetPath(const std::wstring& path) { fullPath_ = PathRules::FullPath(path); }
+void FileSystemInfo::SetPath(const std::wstring& path)
+{
+    fullPath_ = PathRules::FullPath(path);
+}
 
 DirectoryInfo::DirectoryInfo(const std::wstring& path)
 {
@@ -25,11 +31,23 @@ DirectoryInfo::DirectoryInfo(const std::wstring& path)
     if (!fullPath_.empty() && fullPath_.back() != L'/') fullPath_ += L'/';
 }
 
-DateTime DirectoryInfo::CreationTime() { return Directory::GetCreationTime(fullPath_); }
-DateTime DirectoryInfo::LastAccessTime() { return Directory::GetLastAccessTime(fullPath_); }
-DateTime DirectoryInfo::LastWriteTime() { return Directory::GetLastWriteTime(fullPath_); }
+DateTime DirectoryInfo::CreationTime()
+{
+    return Directory::GetCreationTime(fullPath_);
+}
+DateTime DirectoryInfo::LastAccessTime()
+{
+    return Directory::GetLastAccessTime(fullPath_);
+}
+DateTime DirectoryInfo::LastWriteTime()
+{
+    return Directory::GetLastWriteTime(fullPath_);
+}
 
-bool DirectoryInfo::Exists() { return PathIsDirectoryW(fullPath_.c_str()) != FALSE; }
+bool DirectoryInfo::Exists()
+{
+    return PathIsDirectoryW(fullPath_.c_str()) != FALSE;
+}
 
 void DirectoryInfo::Delete()
 {

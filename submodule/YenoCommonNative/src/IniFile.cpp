@@ -20,7 +20,10 @@ constexpr DWORD ValueLength = 2048;
 // and the line of the throw. Where a name is too long the last error is set
 // to ERROR_INVALID_PARAMETER first, so that text says why.
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\x3000' || c == L'\t'; }
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\x3000' || c == L'\t';
+}
 
 // Blanks at the end go first, then those at the start.
 std::wstring Trim(std::wstring text)
@@ -37,7 +40,10 @@ std::wstring Upper(std::wstring text)
     return text;
 }
 
-bool IsExistingFile(const wchar_t* path) { return PathFileExistsW(path) && !PathIsDirectoryW(path); }
+bool IsExistingFile(const wchar_t* path)
+{
+    return PathFileExistsW(path) && !PathIsDirectoryW(path);
+}
 
 // A name goes to the system through a buffer of 128 characters. A longer one
 // is refused rather than cut, so that it cannot match another key.
@@ -79,7 +85,8 @@ std::wstring IniFile::FullPath(const std::wstring& path)
     }
     // A full path of 260 characters or more does not fit: the buffer stays
     // empty and names nothing.
-    if (!IsExistingFile(buffer)) ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::FullPath", __LINE__);
+    if (!IsExistingFile(buffer))
+        ThrowWin32Error("", __FILE__, "YenoCommonNative::IniFile::FullPath", __LINE__);
     return buffer;
 }
 
@@ -108,9 +115,8 @@ std::map<std::wstring, std::wstring> IniFile::Read(const std::wstring& section) 
         std::wstring value;
         if (equals != std::wstring::npos) {
             const std::size_t comment = line.find(L';', equals + 1);
-            value = line.substr(equals + 1, comment == std::wstring::npos
-                                                ? std::wstring::npos
-                                                : comment - equals - 1);
+            value = line.substr(equals + 1, comment == std::wstring::npos ? std::wstring::npos
+                                                                          : comment - equals - 1);
         }
         // emplace keeps what is there: the first line of a key wins.
         entries.emplace(Trim(std::move(key)), Trim(std::move(value)));
@@ -119,8 +125,7 @@ std::map<std::wstring, std::wstring> IniFile::Read(const std::wstring& section) 
 }
 
 template <>
-std::wstring IniFile::Read<std::wstring>(const std::wstring& section,
-                                         const std::wstring& key) const
+std::wstring IniFile::Read<std::wstring>(const std::wstring& section, const std::wstring& key) const
 {
     const std::wstring sectionName = NameForLookup(section);
     const std::wstring keyName = NameForLookup(key);

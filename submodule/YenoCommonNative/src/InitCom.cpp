@@ -26,7 +26,10 @@ InitCom::InitCom()
     ++comUsers;
 }
 
-InitCom::InitCom(const InitCom&) { ++comUsers; }
+InitCom::InitCom(const InitCom&)
+{
+    ++comUsers;
+}
 
 InitCom::~InitCom()
 {

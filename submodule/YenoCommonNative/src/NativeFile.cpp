@@ -43,9 +43,18 @@ void NativeFile::Open(const wchar_t* path)
     handle_ = MakeSharedHandle(handle);
 }
 
-void NativeFile::Open(const std::wstring& path) { Open(path.c_str()); }
-void NativeFile::Open(const char* path) { Open(NativeString::SJISToWSTRING(path)); }
-void NativeFile::Open(const std::string& path) { Open(NativeString::SJISToWSTRING(path)); }
+void NativeFile::Open(const std::wstring& path)
+{
+    Open(path.c_str());
+}
+void NativeFile::Open(const char* path)
+{
+    Open(NativeString::SJISToWSTRING(path));
+}
+void NativeFile::Open(const std::string& path)
+{
+    Open(NativeString::SJISToWSTRING(path));
+}
 
 void NativeFile::Create(const wchar_t* path, int size)
 {
@@ -58,7 +67,10 @@ void NativeFile::Create(const wchar_t* path, int size)
     if (size >= 0) SetSize(size);
 }
 
-void NativeFile::Create(const std::wstring& path, int size) { Create(path.c_str(), size); }
+void NativeFile::Create(const std::wstring& path, int size)
+{
+    Create(path.c_str(), size);
+}
 void NativeFile::Create(const char* path, int size)
 {
     Create(NativeString::SJISToWSTRING(path), size);
@@ -68,9 +80,18 @@ void NativeFile::Create(const std::string& path, int size)
     Create(NativeString::SJISToWSTRING(path), size);
 }
 
-bool NativeFile::Delete(const wchar_t* path) { return DeleteFileW(path) != FALSE; }
-bool NativeFile::Delete(const std::wstring& path) { return Delete(path.c_str()); }
-bool NativeFile::Delete(const char* path) { return Delete(NativeString::SJISToWSTRING(path)); }
+bool NativeFile::Delete(const wchar_t* path)
+{
+    return DeleteFileW(path) != FALSE;
+}
+bool NativeFile::Delete(const std::wstring& path)
+{
+    return Delete(path.c_str());
+}
+bool NativeFile::Delete(const char* path)
+{
+    return Delete(NativeString::SJISToWSTRING(path));
+}
 bool NativeFile::Delete(const std::string& path)
 {
     return Delete(NativeString::SJISToWSTRING(path));

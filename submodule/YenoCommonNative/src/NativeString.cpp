@@ -72,12 +72,24 @@ std::wstring NativeString::UTF8ToWSTRING(const std::string& text)
     return UTF8ToWSTRING(text.c_str());
 }
 
-std::string NativeString::UTF8ToSJIS(const char* text) { return WSTRINGToSJIS(UTF8ToWSTRING(text)); }
+std::string NativeString::UTF8ToSJIS(const char* text)
+{
+    return WSTRINGToSJIS(UTF8ToWSTRING(text));
+}
 
-std::string NativeString::UTF8ToSJIS(const std::string& text) { return UTF8ToSJIS(text.c_str()); }
+std::string NativeString::UTF8ToSJIS(const std::string& text)
+{
+    return UTF8ToSJIS(text.c_str());
+}
 
-std::string NativeString::SJISToUTF8(const char* text) { return WSTRINGToUTF8(SJISToWSTRING(text)); }
+std::string NativeString::SJISToUTF8(const char* text)
+{
+    return WSTRINGToUTF8(SJISToWSTRING(text));
+}
 
-std::string NativeString::SJISToUTF8(const std::string& text) { return SJISToUTF8(text.c_str()); }
+std::string NativeString::SJISToUTF8(const std::string& text)
+{
+    return SJISToUTF8(text.c_str());
+}
 
 } // namespace YenoCommonNative

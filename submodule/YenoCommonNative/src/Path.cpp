@@ -8,7 +8,10 @@
 namespace YenoCommonNative {
 namespace {
 
-std::wstring Wide(const std::string& path) { return NativeString::SJISToWSTRING(path); }
+std::wstring Wide(const std::string& path)
+{
+    return NativeString::SJISToWSTRING(path);
+}
 
 // Runs a shell function that edits a path in place, on a copy in a work
 // buffer; empty when the path does not fit.
@@ -27,21 +30,30 @@ std::wstring Path::GetDirectoryName(const std::wstring& path)
     return Edited(path, [](wchar_t* buffer) { PathRemoveFileSpecW(buffer); });
 }
 
-std::wstring Path::GetDirectoryName(const std::string& path) { return GetDirectoryName(Wide(path)); }
+std::wstring Path::GetDirectoryName(const std::string& path)
+{
+    return GetDirectoryName(Wide(path));
+}
 
 std::wstring Path::GetFileName(const std::wstring& path)
 {
     return Edited(path, [](wchar_t* buffer) { PathStripPathW(buffer); });
 }
 
-std::wstring Path::GetFileName(const std::string& path) { return GetFileName(Wide(path)); }
+std::wstring Path::GetFileName(const std::string& path)
+{
+    return GetFileName(Wide(path));
+}
 
 std::wstring Path::GetExtension(const std::wstring& path)
 {
     return PathFindExtensionW(path.c_str());
 }
 
-std::wstring Path::GetExtension(const std::string& path) { return GetExtension(Wide(path)); }
+std::wstring Path::GetExtension(const std::string& path)
+{
+    return GetExtension(Wide(path));
+}
 
 std::wstring Path::GetFileNameWithoutExtension(const std::wstring& path)
 {
@@ -96,9 +108,15 @@ std::wstring Path::Qualify(const std::wstring& path)
     return buffer;
 }
 
-std::wstring Path::Qualify(const std::string& path) { return Qualify(Wide(path)); }
+std::wstring Path::Qualify(const std::string& path)
+{
+    return Qualify(Wide(path));
+}
 
-std::wstring Path::GetPathRoot(const std::wstring& path) { return Directory::GetDirectoryRoot(path); }
+std::wstring Path::GetPathRoot(const std::wstring& path)
+{
+    return Directory::GetDirectoryRoot(path);
+}
 
 std::wstring Path::GetParentPath(const std::wstring& path)
 {
@@ -140,11 +158,26 @@ std::vector<std::wstring> Path::FindFiles(const std::wstring& path)
     return files;
 }
 
-std::vector<std::wstring> Path::FindFiles(const std::string& path) { return FindFiles(Wide(path)); }
+std::vector<std::wstring> Path::FindFiles(const std::string& path)
+{
+    return FindFiles(Wide(path));
+}
 
-bool Path::Exists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != FALSE; }
-bool Path::Exists(const std::string& path) { return Exists(Wide(path)); }
-bool Path::IsDirectory(const std::wstring& path) { return PathIsDirectoryW(path.c_str()) != FALSE; }
-bool Path::IsDirectory(const std::string& path) { return IsDirectory(Wide(path)); }
+bool Path::Exists(const std::wstring& path)
+{
+    return PathFileExistsW(path.c_str()) != FALSE;
+}
+bool Path::Exists(const std::string& path)
+{
+    return Exists(Wide(path));
+}
+bool Path::IsDirectory(const std::wstring& path)
+{
+    return PathIsDirectoryW(path.c_str()) != FALSE;
+}
+bool Path::IsDirectory(const std::string& path)
+{
+    return IsDirectory(Wide(path));
+}
 
 } // namespace YenoCommonNative

@@ -22,6 +22,9 @@ SystemErrorText::~SystemErrorText()
     }
 }
 
-const char* SystemErrorText::Text() const { return text_ != nullptr ? text_ : ""; }
+const char* SystemErrorText::Text() const
+{
+    return text_ != nullptr ? text_ : "";
+}
 
 } // namespace YenoCommonNative

@@ -8,8 +8,14 @@
 namespace YenoCommonNative {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsSeparator(char c) { return IsBlank(c) || c == ','; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsSeparator(char c)
+{
+    return IsBlank(c) || c == ',';
+}
 
 // The two bytes of the Shift-JIS ideographic space become one blank. A
 // blank never forms a new pair with its neighbours, so one pass from the

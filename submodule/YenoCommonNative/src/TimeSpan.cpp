@@ -7,7 +7,10 @@ namespace YenoCommonNative {
 namespace {
 
 // Sums and products of out-of-range arguments wrap instead of overflowing.
-std::int64_t Wrapping(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+std::int64_t Wrapping(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value);
+}
 
 std::int64_t Total(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                    std::int64_t seconds, std::int64_t milliseconds)
@@ -34,8 +37,8 @@ TimeSpan::TimeSpan(std::int64_t ticks)
 {
     // The magnitude in unsigned arithmetic, so that the most negative count
     // has one too.
-    std::uint64_t rest = ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks)
-                                   : static_cast<std::uint64_t>(ticks);
+    std::uint64_t rest =
+        ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     days_ = static_cast<std::int32_t>(rest / TicksPerDay);
     rest %= TicksPerDay;
     hours_ = static_cast<std::int32_t>(rest / TicksPerHour);
@@ -140,16 +143,19 @@ TimeSpan TimeSpan::operator-() const
 
 TimeSpan TimeSpan::operator+(const TimeSpan& other) const
 {
-    return TimeSpan(Wrapping(static_cast<std::uint64_t>(Ticks()) +
-                             static_cast<std::uint64_t>(other.Ticks())));
+    return TimeSpan(
+        Wrapping(static_cast<std::uint64_t>(Ticks()) + static_cast<std::uint64_t>(other.Ticks())));
 }
 
 TimeSpan TimeSpan::operator-(const TimeSpan& other) const
 {
-    return TimeSpan(Wrapping(static_cast<std::uint64_t>(Ticks()) -
-                             static_cast<std::uint64_t>(other.Ticks())));
+    return TimeSpan(
+        Wrapping(static_cast<std::uint64_t>(Ticks()) - static_cast<std::uint64_t>(other.Ticks())));
 }
 
-DateTime TimeSpan::operator+(const DateTime& time) const { return time + *this; }
+DateTime TimeSpan::operator+(const DateTime& time) const
+{
+    return time + *this;
+}
 
 } // namespace YenoCommonNative

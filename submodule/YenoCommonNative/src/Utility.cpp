@@ -32,8 +32,8 @@ double InverseCompanding(double f)
 
 unsigned Channel(double linear)
 {
-    double c = linear <= 0.0031308 ? 12.92 * linear
-                                   : 1.055 * std::pow(linear, 0.4166666666666667) - 0.055;
+    double c =
+        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 0.4166666666666667) - 0.055;
     c = std::max(0.0, std::min(1.0, c));
     return static_cast<unsigned>(c * 255);
 }
@@ -59,7 +59,8 @@ SYSTEMTIME Utility::AddMinutes(SYSTEMTIME time, std::int64_t minutes)
     // As the system has it, failed conversions are not reported.
     FILETIME file{};
     SystemTimeToFileTime(&time, &file);
-    const std::uint64_t ticks = TicksOf(file) + static_cast<std::uint64_t>(minutes) * TicksPerMinute;
+    const std::uint64_t ticks =
+        TicksOf(file) + static_cast<std::uint64_t>(minutes) * TicksPerMinute;
     file.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFF'FFFFu);
     file.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     FileTimeToSystemTime(&file, &time);
@@ -123,10 +124,19 @@ std::vector<COLORREF> Utility::LabToRGB(const std::vector<float>& lab)
     return colours;
 }
 
-std::array<char, 8> Utility::ToHexString(std::uint32_t value) { return Hex<8>(value); }
+std::array<char, 8> Utility::ToHexString(std::uint32_t value)
+{
+    return Hex<8>(value);
+}
 
-std::array<char, 4> Utility::ToHexString(std::uint16_t value) { return Hex<4>(value); }
+std::array<char, 4> Utility::ToHexString(std::uint16_t value)
+{
+    return Hex<4>(value);
+}
 
-std::array<char, 2> Utility::ToHexString(std::uint8_t value) { return Hex<2>(value); }
+std::array<char, 2> Utility::ToHexString(std::uint8_t value)
+{
+    return Hex<2>(value);
+}
 
 } // namespace YenoCommonNative

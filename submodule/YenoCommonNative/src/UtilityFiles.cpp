@@ -30,14 +30,16 @@ SharedHandle Utility::CreateTemporaryFile()
 {
     const char* function = "YenoCommonNative::Utility::CreateTemporaryFile";
     wchar_t folder[PathLength] = {};
-    if (GetTempPathW(PathLength, folder) == 0) ThrowWin32Error("GetTempPath ERROR", __FILE__, function, __LINE__);
+    if (GetTempPathW(PathLength, folder) == 0)
+        ThrowWin32Error("GetTempPath ERROR", __FILE__, function, __LINE__);
     wchar_t name[PathLength] = {};
     if (GetTempFileNameW(folder, L"KW", 0, name) == 0) {
         ThrowWin32Error("GetTempFileName ERROR", __FILE__, function, __LINE__);
     }
-    HANDLE file = CreateFileW(name, ReadWrite, 0, nullptr, OPEN_EXISTING, TemporaryFileFlags,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) ThrowWin32Error("CreateFile ERROR", __FILE__, function, __LINE__);
+    HANDLE file =
+        CreateFileW(name, ReadWrite, 0, nullptr, OPEN_EXISTING, TemporaryFileFlags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowWin32Error("CreateFile ERROR", __FILE__, function, __LINE__);
     return MakeSharedHandle(file);
 }
 
@@ -46,7 +48,8 @@ FileContents Utility::ReadAllFile(const std::wstring& path)
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        ThrowWin32Error("CreateFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadAllFile", __LINE__);
+        ThrowWin32Error("CreateFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadAllFile",
+                        __LINE__);
     }
     return ReadAllFile(MakeSharedHandle(file));
 }
@@ -77,7 +80,8 @@ DWORD Utility::ReadFile(const SharedHandle& file, std::vector<std::uint8_t>& buf
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 0xFFFFFFFFu));
     DWORD count = 0;
     if (!::ReadFile(file.get(), buffer.data(), wanted, &count, nullptr)) {
-        ThrowWin32Error("ReadFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadFile", __LINE__);
+        ThrowWin32Error("ReadFile ERROR", __FILE__, "YenoCommonNative::Utility::ReadFile",
+                        __LINE__);
     }
     return count;
 }

@@ -93,7 +93,10 @@ std::wstring Win32Native::TemporaryDirectory()
     return {};
 }
 
-bool Win32Native::Delete(const std::wstring& path) { return FileOperation().DeleteItem(path); }
+bool Win32Native::Delete(const std::wstring& path)
+{
+    return FileOperation().DeleteItem(path);
+}
 
 bool Win32Native::Delete(const std::string& path)
 {
@@ -107,6 +110,9 @@ bool Win32Native::IsWow64()
     return wow64 != FALSE;
 }
 
-bool Win32Native::EmptyWorkingSet() { return K32EmptyWorkingSet(GetCurrentProcess()) != FALSE; }
+bool Win32Native::EmptyWorkingSet()
+{
+    return K32EmptyWorkingSet(GetCurrentProcess()) != FALSE;
+}
 
 } // namespace YenoCommonNative

@@ -29,9 +29,12 @@ constexpr std::uint32_t ResolutionDenominator = 0x00200000;
 std::int64_t RowBytes(std::int64_t width, int bitsPerSample)
 {
     switch (bitsPerSample) {
-    case 1: return (width + 7) / 8;
-    case 8: return width;
-    default: return width * 2;
+    case 1:
+        return (width + 7) / 8;
+    case 8:
+        return width;
+    default:
+        return width * 2;
     }
 }
 

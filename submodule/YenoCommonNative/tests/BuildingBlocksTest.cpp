@@ -66,7 +66,10 @@ struct Listener
 };
 
 std::vector<int>* plainCalls = nullptr;
-void PlainListener(int value) { plainCalls->push_back(value); }
+void PlainListener(int value)
+{
+    plainCalls->push_back(value);
+}
 
 TEST(Delegate, SameTargetIsAddedOnce)
 {
@@ -75,9 +78,9 @@ TEST(Delegate, SameTargetIsAddedOnce)
     Listener b{&calls, "b"};
     Delegate<void, int> delegate;
     delegate += make_delegate_func(&a, &Listener::OnEvent);
-    delegate += make_delegate_func(&a, &Listener::OnEvent);  // same object and member
-    delegate += make_delegate_func(&a, &Listener::OnOther);  // another member
-    delegate += make_delegate_func(&b, &Listener::OnEvent);  // another object
+    delegate += make_delegate_func(&a, &Listener::OnEvent); // same object and member
+    delegate += make_delegate_func(&a, &Listener::OnOther); // another member
+    delegate += make_delegate_func(&b, &Listener::OnEvent); // another object
     std::vector<int> plain;
     plainCalls = &plain;
     delegate += make_delegate_funcS(&PlainListener);
@@ -102,7 +105,7 @@ TEST(Delegate, CallsInOrderAndStopsAtAThrowingListener)
     std::vector<std::string> calls;
     Listener a{&calls, "a"}, b{&calls, "b", true}, c{&calls, "c"};
     Delegate<void, int> delegate;
-    delegate(1);  // empty: nothing happens
+    delegate(1); // empty: nothing happens
     delegate += make_delegate_func(&a, &Listener::OnEvent);
     delegate += make_delegate_func(&b, &Listener::OnEvent);
     delegate += make_delegate_func(&c, &Listener::OnEvent);

@@ -15,7 +15,10 @@ using YenoCommonNative::YenoRuntimeException;
 
 namespace {
 
-std::string SystemText(DWORD code) { return YenoCommonNative::SystemErrorText(code).Text(); }
+std::string SystemText(DWORD code)
+{
+    return YenoCommonNative::SystemErrorText(code).Text();
+}
 
 TEST(YenoRuntimeException, Win32CodeAppendsSystemTextFunctionAndLine)
 {
@@ -97,8 +100,8 @@ TEST(YenoRuntimeException, JapaneseMessageReachesWhatInCp932)
 {
     TestSupport::ScopedAnsiCodePage sjis(932);
     ASSERT_TRUE(sjis.Ok());
-    const std::string message = YenoCommonNative::NativeString::UTF8ToSJIS(
-        ")のオープンに失敗しました");
+    const std::string message =
+        YenoCommonNative::NativeString::UTF8ToSJIS(")のオープンに失敗しました");
     const YenoRuntimeException e(message.c_str(), YenoCommonNative::YENO_ERROR_RESOURCE, __FILE__,
                                  "F", 1);
     const unsigned char expected[] = {0x29, 0x82, 0xcc, 0x83, 0x49, 0x81, 0x5b, 0x83, 0x76,

@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs the body on a thread of its own, so that its COM state starts fresh.
-void OnNewThread(const std::function<void()>& body) { std::thread(body).join(); }
+void OnNewThread(const std::function<void()>& body)
+{
+    std::thread(body).join();
+}
 
 // Whether this thread is in the single-threaded apartment, asked without
 // changing anything: entering the other kind fails exactly then.

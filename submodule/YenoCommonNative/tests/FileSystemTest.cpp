@@ -306,9 +306,8 @@ TEST(Path, ExtensionsAndCombine)
         const wchar_t* combined;
     };
     const Case cases[] = {
-        {L"/a/", L"b", L"/a/b"},    {L"/a", L"b", L""},         {L"/a/", L"b/", L""},
-        {L"", L"b", L""},           {L"/a/", L"", L""},         {L"/a/", L"../c", L"/c"},
-        {L"/a/", L"/x", L"/x"},
+        {L"/a/", L"b", L"/a/b"}, {L"/a", L"b", L""},       {L"/a/", L"b/", L""},   {L"", L"b", L""},
+        {L"/a/", L"", L""},      {L"/a/", L"../c", L"/c"}, {L"/a/", L"/x", L"/x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Path::Combine(c.directory, c.name), c.combined) << c.directory << " " << c.name;
@@ -326,7 +325,10 @@ TEST(Path, RootsParentsAndDirectoryInfo)
         const wchar_t* parent;
     };
     const Case cases[] = {
-        {L"/a/b", L"/a/"}, {L"/a/b/", L"/a/"}, {L"/a", L"/"}, {L"/", L"/"},
+        {L"/a/b", L"/a/"},
+        {L"/a/b/", L"/a/"},
+        {L"/a", L"/"},
+        {L"/", L"/"},
     };
     for (const auto& c : cases) EXPECT_EQ(Directory::GetParent(c.path).FullName(), c.parent);
     EXPECT_EQ(Directory::GetParent(L"").FullName(), L"");

@@ -102,11 +102,19 @@ TEST_F(IniFileTest, OnlyWholeIntegersAreRead)
         int number;
     };
     const Case cases[] = {
-        {"12", true, 12},         {"-3", true, -3},       {"+7", true, 7},
-        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
-        {"", false, 0},           {"12abc", false, 0},    {"0x10", false, 0},
-        {"1.5", false, 0},        {"2147483648", false, 0}, {"-2147483649", false, 0},
-        {"1 2", false, 0},        {"abc", false, 0},
+        {"12", true, 12},
+        {"-3", true, -3},
+        {"+7", true, 7},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"", false, 0},
+        {"12abc", false, 0},
+        {"0x10", false, 0},
+        {"1.5", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"1 2", false, 0},
+        {"abc", false, 0},
     };
     for (const auto& c : cases) {
         const IniFile ini = Open(std::string("[S]\nk=") + c.value + "\n");

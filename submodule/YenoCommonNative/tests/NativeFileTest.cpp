@@ -43,8 +43,9 @@ void ExpectWin32Error(F action, const char* function, int line, DWORD lastError)
         EXPECT_EQ(e.Function(), function);
         EXPECT_EQ(e.Line(), line);
         EXPECT_EQ(e.File(), "YenoCommonNative/src/NativeFile");
-        const std::string expected = std::string(YenoCommonNative::SystemErrorText(lastError).Text()) +
-                                     " " + function + "(" + std::to_string(line) + ")";
+        const std::string expected =
+            std::string(YenoCommonNative::SystemErrorText(lastError).Text()) + " " + function +
+            "(" + std::to_string(line) + ")";
         EXPECT_EQ(e.what(), expected);
     }
 }

@@ -11,7 +11,8 @@ using YenoCommonNative::NativeString;
 
 namespace {
 
-const std::string japaneseCp932 = "\x93\xfa\x96\x7b\x8c\xea\x5c\x83\x65\x83\x58\x83\x67";  // 日本語\テスト
+const std::string japaneseCp932 =
+    "\x93\xfa\x96\x7b\x8c\xea\x5c\x83\x65\x83\x58\x83\x67"; // 日本語\テスト
 const std::wstring japaneseWide = L"\u65E5\u672C\u8A9E\\\u30C6\u30B9\u30C8";
 
 TEST(NativeString, NullAndEmptyGiveEmpty)

@@ -27,8 +27,12 @@ TEST(TableFileReader, CleanAppliesTheLineRules)
         {",,1,2,,", Line::Data, "1,2"},
         {"1,2 ; comment; more", Line::Data, "1,2"},
         // The Shift-JIS ideographic space is a blank wherever the two bytes stand.
-        {"\x81\x40" "1\x81\x40,2", Line::Data, "1 ,2"},
-        {"\x81\x81\x40" "1", Line::Data, "\x81 1"},
+        {"\x81\x40"
+         "1\x81\x40,2",
+         Line::Data, "1 ,2"},
+        {"\x81\x81\x40"
+         "1",
+         Line::Data, "\x81 1"},
         {"", Line::Skip, ""},
         {" \t ", Line::Skip, ""},
         {"; only a comment", Line::Skip, ""},

@@ -31,12 +31,19 @@ TEST(Utility, DivisorsAndMultiples)
         int lcm;
     };
     const Case cases[] = {
-        {12, -18, 6, -36}, {0, 5, -1, 0},       {5, 0, -1, 0},      {4, 6, 2, 12},
-        {-4, 6, 2, -12},   {-4, -6, 2, 12},     {7, 13, 1, 91},     {INT_MIN, 6, 2, 0},
+        {12, -18, 6, -36},
+        {0, 5, -1, 0},
+        {5, 0, -1, 0},
+        {4, 6, 2, 12},
+        {-4, 6, 2, -12},
+        {-4, -6, 2, 12},
+        {7, 13, 1, 91},
+        {INT_MIN, 6, 2, 0},
         {INT_MIN, INT_MIN, INT_MIN, 0},
         // The product wraps at 32 bits before the division, as the system's
         // arithmetic does: 65536 x 65536 is 0, 100000 x 30000 is -1294967296.
-        {65536, 65536, 65536, 0}, {100000, 30000, 10000, -129496},
+        {65536, 65536, 65536, 0},
+        {100000, 30000, 10000, -129496},
         {INT_MAX, 2, 1, -2},
     };
     for (const auto& c : cases) {
@@ -67,19 +74,17 @@ TEST(Utility, LabToRGB)
         unsigned red, green, blue;
     };
     const Case cases[] = {
-        {100, 0, 0, 255, 254, 255},
-        {50, 0, 0, 118, 118, 118},
-        {0, 0, 0, 0, 0, 0},
-        {50, 120, 0, 255, 0, 125},
-        {1, 0, 0, 3, 3, 3}, // below the companding knee: the linear branches
+        {100, 0, 0, 255, 254, 255}, {50, 0, 0, 118, 118, 118}, {0, 0, 0, 0, 0, 0},
+        {50, 120, 0, 255, 0, 125},  {1, 0, 0, 3, 3, 3}, // below the companding knee: the linear
+                                                        // branches
     };
     std::vector<float> lab;
     std::vector<COLORREF> expected;
     for (const auto& c : cases) {
         const COLORREF colour = c.red | c.green << 8 | c.blue << 16;
         EXPECT_EQ(Utility::LabToRGB(c.L, c.a, c.b), colour) << c.L << " " << c.a << " " << c.b;
-        lab.insert(lab.end(), {static_cast<float>(c.L), static_cast<float>(c.a),
-                               static_cast<float>(c.b)});
+        lab.insert(lab.end(),
+                   {static_cast<float>(c.L), static_cast<float>(c.a), static_cast<float>(c.b)});
         expected.push_back(colour);
     }
     EXPECT_EQ(Utility::LabToRGB(lab), expected);
@@ -215,8 +220,8 @@ TEST_F(UtilityFiles, WholeFileReads)
 
     const std::wstring empty = Wide(folder_.Write("empty.bin", ""));
     ExpectFailure([&] { Utility::ReadAllFile(empty); }, "GetFileSize ERROR", function);
-    ExpectFailure([&] { Utility::ReadAllFile(Wide(folder_ / "missing.bin")); },
-                  "CreateFile ERROR", function);
+    ExpectFailure([&] { Utility::ReadAllFile(Wide(folder_ / "missing.bin")); }, "CreateFile ERROR",
+                  function);
     // Sizes that are no positive int32, as sparse files: 2 GiB, and 4 GiB + 1,
     // whose low half alone would read as one byte.
     for (std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 32) + 1}) {

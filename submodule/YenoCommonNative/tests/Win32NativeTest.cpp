@@ -29,8 +29,8 @@ TEST(Win32Native, IsNumber)
         bool number;
     };
     const Case cases[] = {
-        {"", true}, {"0123", true}, {"12a", false}, {"-1", false}, {" 1", false},
-        {"\x82\x4F", false}, // a double-byte character
+        {"", true},    {"0123", true}, {"12a", false},
+        {"-1", false}, {" 1", false},  {"\x82\x4F", false}, // a double-byte character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Win32Native::IsNumber(c.text), c.number) << c.text;

@@ -86,10 +86,18 @@ protected:
     {
         const std::uint32_t start = 8 + imageBytes + imageBytes % 2;
         const Entry expected[] = {
-            {256, widthType, width}, {257, heightType, height}, {258, 3, bits},
-            {259, 3, 1},             {262, 3, 0},               {273, 4, 8},
-            {274, 3, 1},             {277, 3, 1},               {279, 4, imageBytes},
-            {282, 5, start + 162},   {283, 5, start + 170},     {284, 3, 1},
+            {256, widthType, width},
+            {257, heightType, height},
+            {258, 3, bits},
+            {259, 3, 1},
+            {262, 3, 0},
+            {273, 4, 8},
+            {274, 3, 1},
+            {277, 3, 1},
+            {279, 4, imageBytes},
+            {282, 5, start + 162},
+            {283, 5, start + 170},
+            {284, 3, 1},
             {296, 3, 2},
         };
         ASSERT_EQ(entries.size(), 13u);

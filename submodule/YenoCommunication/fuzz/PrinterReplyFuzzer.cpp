@@ -28,7 +28,8 @@ void CheckConversion(const std::vector<std::uint8_t>& text)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char pair[] = {'0', 'x', static_cast<char>(text[2 * i]),
                              static_cast<char>(text[2 * i + 1]), '\0'};
-        if (bytes[i] != static_cast<std::uint8_t>(std::strtol(pair, nullptr, 16) & 0xFF)) std::abort();
+        if (bytes[i] != static_cast<std::uint8_t>(std::strtol(pair, nullptr, 16) & 0xFF))
+            std::abort();
     }
 }
 

@@ -50,7 +50,8 @@ std::wstring NumberedCaptureFileName(const std::wstring& fileName, int number)
 HANDLE CreateFreshCaptureFile(const std::wstring& fileName, DWORD shareMode)
 {
     for (int number = 1; number <= LastCaptureFileNumber; ++number) {
-        const std::wstring name = number == 1 ? fileName : NumberedCaptureFileName(fileName, number);
+        const std::wstring name =
+            number == 1 ? fileName : NumberedCaptureFileName(fileName, number);
         if (!CaptureFileNameFits(name)) {
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return INVALID_HANDLE_VALUE;

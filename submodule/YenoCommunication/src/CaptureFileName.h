@@ -21,7 +21,10 @@ std::wstring NamedCaptureFileName(const std::wstring& name);
 
 // A capture file name must fit, with its terminating NUL, in MAX_PATH wide
 // characters.
-inline bool CaptureFileNameFits(const std::wstring& fileName) { return fileName.size() < MAX_PATH; }
+inline bool CaptureFileNameFits(const std::wstring& fileName)
+{
+    return fileName.size() < MAX_PATH;
+}
 
 // The name that a capture file takes when `fileName` is taken already:
 // number 2, 3, ... goes after the printer's name, before "_ReceiveCommand.bin"

@@ -29,7 +29,10 @@ bool ReadProperty(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property, DWORD s
 
 } // namespace
 
-DeviceInfo::DeviceInfo(const GUID& interfaceClass) { GetUSBInfo(interfaceClass); }
+DeviceInfo::DeviceInfo(const GUID& interfaceClass)
+{
+    GetUSBInfo(interfaceClass);
+}
 
 void DeviceInfo::GetUSBInfo(const GUID& interfaceClass)
 {

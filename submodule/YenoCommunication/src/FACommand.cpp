@@ -18,7 +18,10 @@ FACommand::FACommand(const std::shared_ptr<Printer>& printer) : printer_(printer
 
 FACommand::~FACommand() = default;
 
-int FACommand::ReadSensorValue(std::uint8_t, const std::uint8_t[2]) { return -1; }
+int FACommand::ReadSensorValue(std::uint8_t, const std::uint8_t[2])
+{
+    return -1;
+}
 
 std::vector<std::uint8_t> FACommand::BuildCommand(std::uint8_t commandClass, std::uint8_t code,
                                                   const std::uint8_t* data, std::size_t n) const

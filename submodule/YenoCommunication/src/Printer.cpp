@@ -7,8 +7,8 @@
 #include "PrinterClock.h"
 #include "PrinterDevice.h"
 #include "WriteInPieces.h"
-#include "YenoCommunication/HexDigit.h"
 #include "YenoCommonNative/YenoRuntimeException.h"
+#include "YenoCommunication/HexDigit.h"
 #include "win32/Win32.h"
 
 namespace YenoCommunication {

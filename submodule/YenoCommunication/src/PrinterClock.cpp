@@ -4,7 +4,10 @@
 
 namespace YenoCommunication {
 
-ULONGLONG ClockMilliseconds() { return GetTickCount64(); }
+ULONGLONG ClockMilliseconds()
+{
+    return GetTickCount64();
+}
 
 ULONGLONG ElapsedMilliseconds(ULONGLONG since)
 {

@@ -17,11 +17,11 @@ constexpr int StrongCancelLength = 1024;
 constexpr int StrongCancelRepeats = 16;
 
 constexpr std::uint8_t ExitPacket[27] = {
-    0x00, 0x00, 0x00, 0x1B, 0x01, '@', 'K', 'Z', 'B', ' ', '1', '2', '8', '4',
+    0x00, 0x00, 0x00, 0x1B, 0x01, '@', 'K', 'Z', 'B', ' ', '1', '2', '8',  '4',
     '.',  '4',  0x0A, '@',  'K',  'Z', 'B', ' ', ' ', ' ', ' ', ' ', 0x0A,
 };
 constexpr std::uint8_t PackingPacket[27] = {
-    0x00, 0x00, 0x00, 0x1B, 0x01, '@', 'K', 'Z', 'B', ' ', '1', '2', '8', '4',
+    0x00, 0x00, 0x00, 0x1B, 0x01, '@', 'K', 'Z',  'B', ' ', '1', '2', '8',  '4',
     '.',  '4',  0x0A, '@',  'K',  'Z', 'B', 0x0A, '@', 'K', 'Z', 'B', 0x0A,
 };
 
@@ -59,9 +59,15 @@ void Printer::SendStrongCancelCommand()
     for (int i = 0; i < StrongCancelRepeats; ++i) SendData(cancel);
 }
 
-void Printer::SendVoranExitCommand() { SendData(ExitPacket, sizeof ExitPacket); }
+void Printer::SendVoranExitCommand()
+{
+    SendData(ExitPacket, sizeof ExitPacket);
+}
 
-void Printer::SendVoranPackingCommand() { SendData(PackingPacket, sizeof PackingPacket); }
+void Printer::SendVoranPackingCommand()
+{
+    SendData(PackingPacket, sizeof PackingPacket);
+}
 
 void Printer::SendResetCommands()
 {

@@ -35,8 +35,14 @@ RemoteModeGuard::~RemoteModeGuard()
     }
 }
 
-void RemoteModeGuard::SendInitialize() { printer_->SendData(Initialize); }
+void RemoteModeGuard::SendInitialize()
+{
+    printer_->SendData(Initialize);
+}
 
-void RemoteModeGuard::SendLD() { printer_->SendData(LD); }
+void RemoteModeGuard::SendLD()
+{
+    printer_->SendData(LD);
+}
 
 } // namespace YenoCommunication

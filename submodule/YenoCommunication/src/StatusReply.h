@@ -6,7 +6,8 @@
 namespace YenoCommunication {
 
 // The header of the printer's status replies.
-inline constexpr std::uint8_t StatusReplyHeader[] = {'@', 'B', 'D', 'C', ' ', 'S', 'T', '2', '\r', '\n'};
+inline constexpr std::uint8_t StatusReplyHeader[] = {'@', 'B', 'D', 'C',  ' ',
+                                                     'S', 'T', '2', '\r', '\n'};
 inline constexpr int StatusReplyHeaderLength = 10;
 
 // Whether a status payload (little-endian field-area length, then fields of

@@ -26,7 +26,8 @@ const wchar_t MakerName[] = L"VORAN";
 template <typename T> T ValueAt(const Buffer& buffer, std::size_t offset)
 {
     T value{};
-    if (offset + sizeof value <= buffer.size()) std::memcpy(&value, buffer.data() + offset, sizeof value);
+    if (offset + sizeof value <= buffer.size())
+        std::memcpy(&value, buffer.data() + offset, sizeof value);
     return value;
 }
 
@@ -38,9 +39,9 @@ template <typename T> void PutAt(Buffer& buffer, std::size_t offset, T value)
 bool Request(HANDLE hub, DWORD code, Buffer& buffer, DWORD* returned = nullptr)
 {
     DWORD count = 0;
-    const BOOL ok = DeviceIoControl(hub, code, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                    buffer.data(), static_cast<DWORD>(buffer.size()), &count,
-                                    nullptr);
+    const BOOL ok =
+        DeviceIoControl(hub, code, buffer.data(), static_cast<DWORD>(buffer.size()), buffer.data(),
+                        static_cast<DWORD>(buffer.size()), &count, nullptr);
     if (returned != nullptr) *returned = count;
     return ok != FALSE;
 }
@@ -55,7 +56,8 @@ std::wstring Utf16At(const Buffer& buffer, std::size_t offset)
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < buffer.size()) {
             const char32_t low = buffer[i + 2] | (buffer[i + 3] << 8);
             if (low >= 0xDC00 && low < 0xE000) {
-                text.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                text.push_back(
+                    static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
                 i += 2;
                 continue;
             }
@@ -137,7 +139,8 @@ std::wstring PrinterInterfacePath(const DeviceInterfaceRecord& device)
                 parent != device.deviceInfoData.DevInst) {
                 continue;
             }
-            if (SameVendorAndProduct(device.devicePath, printer.devicePath)) return printer.devicePath;
+            if (SameVendorAndProduct(device.devicePath, printer.devicePath))
+                return printer.devicePath;
         }
     } catch (const std::exception&) {
     }
@@ -148,7 +151,8 @@ std::wstring PrinterInterfacePath(const DeviceInterfaceRecord& device)
 
 USBPrinterList::USBPrinterList()
 {
-    for (const auto& hub : DeviceInfo(GUID_DEVINTERFACE_USB_HUB)) hubPaths_.push_back(hub.devicePath);
+    for (const auto& hub : DeviceInfo(GUID_DEVINTERFACE_USB_HUB))
+        hubPaths_.push_back(hub.devicePath);
     const DeviceInfo devices(GUID_DEVINTERFACE_USB_DEVICE);
 
     for (const auto& path : hubPaths_) {
@@ -186,7 +190,8 @@ void USBPrinterList::ReadPort(HANDLE hub, unsigned long port, const DeviceInfo& 
         const auto language = static_cast<USHORT>(languages[0]);
         const UCHAR manufacturerIndex = connection[4 + 14];
         const UCHAR productIndex = connection[4 + 15];
-        if (manufacturerIndex != 0) manufacturer = StringDescriptor(hub, port, manufacturerIndex, language);
+        if (manufacturerIndex != 0)
+            manufacturer = StringDescriptor(hub, port, manufacturerIndex, language);
         if (productIndex != 0) product = StringDescriptor(hub, port, productIndex, language);
     }
 

@@ -23,7 +23,8 @@ using YenoCommunication::SelectedPrinter;
 
 const std::string DeviceId = "MFG:VORAN;CMD:ESCPL2,BDC;MDL:Model-X;CLS:PRINTER;";
 
-UsbDeviceSpec MakerPrinter(const std::string& product, int lp, const std::string& manufacturer = "VORAN")
+UsbDeviceSpec MakerPrinter(const std::string& product, int lp,
+                           const std::string& manufacturer = "VORAN")
 {
     UsbDeviceSpec spec;
     spec.vendorId = 0x1234;
@@ -122,14 +123,14 @@ TEST_F(OnlinePrinterTest, DeviceIdMustNameTheModelWithinTheBytesReturned)
     {
         std::optional<std::string> id; // the interface's ieee1284_id; none: the request fails
         std::wstring name;
-        int failureLine;               // 0: opens
+        int failureLine; // 0: opens
     };
     const std::string filler(1024 - 11, 'x');
     const Case cases[] = {
         {DeviceId, L"Model-X", 0},
-        {"MDL:Model-X Pro;", L"Model-X", 0},  // a leading part of the model passes
+        {"MDL:Model-X Pro;", L"Model-X", 0}, // a leading part of the model passes
         {"MDL:Model-X", L"Model-X", 0},
-        {DeviceId, L"model-x", 238},          // case matters
+        {DeviceId, L"model-x", 238}, // case matters
         {"MFG:VORAN;CMD:ESCPL2;", L"Model-X", 238},
         {"MODEL:Model-X;", L"Model-X", 238},
         {filler + "MDL:Model-X", L"Model-X", 0},         // fills the buffer exactly, no NUL
@@ -138,14 +139,17 @@ TEST_F(OnlinePrinterTest, DeviceIdMustNameTheModelWithinTheBytesReturned)
     };
     const std::wstring path = PathOf(L"Model-X");
     for (const Case& c : cases) {
-        usb_.SetAttribute(device_ + ":1.0", "ieee1284_id", c.id ? std::optional(*c.id + "\n") : std::nullopt);
+        usb_.SetAttribute(device_ + ":1.0", "ieee1284_id",
+                          c.id ? std::optional(*c.id + "\n") : std::nullopt);
         if (c.failureLine == 0) {
             EXPECT_NO_THROW(Printer(false, SelectedPrinter{c.name, path})) << *c.id;
             continue;
         }
-        ExpectWin32Failure([&] { Printer printer(false, SelectedPrinter{c.name, path}); },
-                           "YenoCommunication::Printer::Open", c.failureLine,
-                           "Can not get printer name");
+        ExpectWin32Failure(
+            [&] {
+                Printer printer(false, SelectedPrinter{c.name, path});
+            },
+            "YenoCommunication::Printer::Open", c.failureLine, "Can not get printer name");
     }
 }
 
@@ -153,19 +157,22 @@ TEST_F(OnlinePrinterTest, DeviceThatCannotBeOpenedFails)
 {
     const std::wstring path = PathOf(L"Model-X");
     pty_.reset();
-    ExpectWin32Failure([&] { Printer printer(false, SelectedPrinter{L"Model-X", path}); },
-                       "YenoCommunication::Printer::Open", 225, "Unable to open USB port");
+    ExpectWin32Failure(
+        [&] {
+            Printer printer(false, SelectedPrinter{L"Model-X", path});
+        },
+        "YenoCommunication::Printer::Open", 225, "Unable to open USB port");
 }
 
 TEST_F(OnlinePrinterTest, HeaderReadDropsOtherRepliesAndTheFinalPair)
 {
     auto printer = ReadyPrinter();
     const std::string reply = "@BDC PS\r\nEE:";
-    pty_->Send(BytesOf(reply));                       // only the header: dropped
-    pty_->Send(BytesOf("@BDC ST2\r\n\x03"));          // another header: dropped
-    pty_->Send(BytesOf(reply + ";\f"));               // nothing after the header
+    pty_->Send(BytesOf(reply));              // only the header: dropped
+    pty_->Send(BytesOf("@BDC ST2\r\n\x03")); // another header: dropped
+    pty_->Send(BytesOf(reply + ";\f"));      // nothing after the header
     pty_->Send(BytesOf(reply + "0A1B;\f"));
-    pty_->Send(BytesOf(reply + "0A1B;"));             // no form feed: kept as it is
+    pty_->Send(BytesOf(reply + "0A1B;")); // no form feed: kept as it is
     const auto* header = reinterpret_cast<const std::uint8_t*>(reply.data());
     EXPECT_EQ(printer->ReceiveData(header, 12), Bytes{});
     EXPECT_EQ(TextOf(printer->ReceiveData(header, 12)), "0A1B");
@@ -230,7 +237,8 @@ TEST_F(OnlinePrinterTest, FailedWriteClosesTheDeviceForGood)
     ExpectWin32Failure([&] { printer->ReceiveData(); }, "YenoCommunication::Printer::ReceiveData",
                        344, "Can not read from USB port", "The handle is not valid.\r\n");
     ExpectWin32Failure([&] { printer->ReceiveData(header, 1); },
-                       "YenoCommunication::Printer::ReceiveData", 379, "Can not read from USB port");
+                       "YenoCommunication::Printer::ReceiveData", 379,
+                       "Can not read from USB port");
     ExpectWin32Failure([&] { printer->SendVoranExitCommand(); },
                        "YenoCommunication::Printer::SendData", 314, "Can not write to USB port");
     // The failure names its source as the system's text gives it.

@@ -2,8 +2,8 @@
 
 #include "PrinterTestSupport.h"
 #include "WriteInPieces.h"
-#include "win32/Error.h"
 #include "YenoCommunication/Printer.h"
+#include "win32/Error.h"
 
 namespace {
 
@@ -25,15 +25,15 @@ TEST_F(PrinterCommandsTest, StatusPayloadIsReadyOnlyForTypeOneLengthOneValueFour
         {{0x03, 0x00, 0x01, 0x01, 0x04}, true},
         {{0x03, 0x00, 0x01, 0x01, 0x02}, false},
         {{0x00, 0x00}, false},
-        {{0x00, 0x00, 0x01, 0x01, 0x04}, false},        // no field area
+        {{0x00, 0x00, 0x01, 0x01, 0x04}, false},                  // no field area
         {{0x06, 0x00, 0x05, 0x01, 0x09, 0x01, 0x01, 0x04}, true}, // first field skipped
-        {{0x02, 0x00, 0x01, 0x02, 0x04, 0x00}, false},  // type 1 of length 2
-        {{0x05, 0x00, 0x05, 0x00, 0x01, 0x01, 0x04}, true},  // empty field before
-        {{0x05, 0x00, 0x01, 0x02, 0x04, 0x04, 0x01}, false}, // next field past L
-        {{0x40, 0x00, 0x05, 0x01, 0x09}, false},        // L past the end, no ready field
-        {{0x40, 0x00, 0x05, 0x30, 0x09}, false},        // a field's length past the end
-        {{0x40, 0x00, 0x01, 0x01}, false},              // the ready value cut off
-        {{0x40, 0x00, 0x05}, false},                    // the length byte cut off
+        {{0x02, 0x00, 0x01, 0x02, 0x04, 0x00}, false},            // type 1 of length 2
+        {{0x05, 0x00, 0x05, 0x00, 0x01, 0x01, 0x04}, true},       // empty field before
+        {{0x05, 0x00, 0x01, 0x02, 0x04, 0x04, 0x01}, false},      // next field past L
+        {{0x40, 0x00, 0x05, 0x01, 0x09}, false},                  // L past the end, no ready field
+        {{0x40, 0x00, 0x05, 0x30, 0x09}, false},                  // a field's length past the end
+        {{0x40, 0x00, 0x01, 0x01}, false},                        // the ready value cut off
+        {{0x40, 0x00, 0x05}, false},                              // the length byte cut off
         {{0x03}, false},
         {{0xFF, 0xFF, 0x02, 0xFF, 0x01, 0x01, 0x04}, false},
     };
@@ -136,7 +136,10 @@ TEST_F(PrinterCommandsTest, TextLineIsInTheAnsiCodePage)
 {
     TestSupport::ScopedAnsiCodePage shiftJis(932);
     ASSERT_TRUE(shiftJis.Ok());
-    { Printer printer(true, L"J"); printer.SendCommand(L"\u65E5\u4ED8 2025"); }
+    {
+        Printer printer(true, L"J");
+        printer.SendCommand(L"\u65E5\u4ED8 2025");
+    }
     const std::string capture = Capture("J_ReceiveCommand.bin");
     // 24 bytes of framed initialise, then the frame of 1B 40, 4 + 5 bytes, 0D 0A.
     ASSERT_EQ(capture.size(), 24u + 6 + 2 + 9 + 2 + 14);
@@ -151,19 +154,15 @@ TEST(AsciiCodeToBinary, ReadsPairsAsStrtolReadsHexadecimal)
         Bytes bytes;
     };
     const Case cases[] = {
-        {"0A1bff", {0x0A, 0x1B, 0xFF}},
-        {"", {}},
-        {"1G", {0x01}},
-        {"G1", {0x00}},
-        {" 1+1-1x1", {0x00, 0x00, 0x00, 0x00}},
-        {"00", {0x00}},
+        {"0A1bff", {0x0A, 0x1B, 0xFF}},         {"", {}},       {"1G", {0x01}}, {"G1", {0x00}},
+        {" 1+1-1x1", {0x00, 0x00, 0x00, 0x00}}, {"00", {0x00}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Printer::AsciiCodeToBinary(BytesOf(c.text)), c.bytes) << c.text;
     }
-    ExpectFailure<YenoRuntimeException>(
-        [] { Printer::AsciiCodeToBinary(BytesOf("0A1")); }, 20,
-        "YenoCommunication::Printer::AsciiCodeToBinary", 470, "unable to convert ascii to binary");
+    ExpectFailure<YenoRuntimeException>([] { Printer::AsciiCodeToBinary(BytesOf("0A1")); }, 20,
+                                        "YenoCommunication::Printer::AsciiCodeToBinary", 470,
+                                        "unable to convert ascii to binary");
 }
 
 TEST(WriteInPieces, SplitsAtTheUnitAndContinuesAfterShortWrites)

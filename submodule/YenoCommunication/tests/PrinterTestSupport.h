@@ -17,8 +17,14 @@ namespace PrinterTests {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-inline std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline Bytes BytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+inline std::string TextOf(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // What the constructor of a printer outside wrap mode sends: the strong
 // cancel, the exit packet and the initialise command.
@@ -49,8 +55,8 @@ protected:
 // with the place; the system text between is the last error's (checked
 // when given).
 template <typename Call>
-void ExpectWin32Failure(Call call, const std::string& function, int line, const std::string& message,
-                        const std::string& systemText = "")
+void ExpectWin32Failure(Call call, const std::string& function, int line,
+                        const std::string& message, const std::string& systemText = "")
 {
     try {
         call();

@@ -24,9 +24,13 @@ const std::string TimeStamp = "2025-07-03-14-05-09_";
 
 // Both forms of Open are the printer's public interface.
 template <typename P>
-concept OpensByName = requires(P& printer, const wchar_t* name) { printer.Open(name); };
+concept OpensByName = requires(P& printer, const wchar_t* name)
+{
+    printer.Open(name);
+};
 template <typename P>
-concept OpensSelected = requires(P& printer, const SelectedPrinter& selected) {
+concept OpensSelected = requires(P& printer, const SelectedPrinter& selected)
+{
     printer.Open(selected);
 };
 static_assert(OpensByName<Printer> && OpensSelected<Printer>);
@@ -109,23 +113,31 @@ TEST_F(SimulatedPrinterTest, APrinterOfTheSameSecondNumbersItsCaptureAndTruncate
     second->SendData(Bytes{0xBB});
     first.reset();
     second.reset();
-    { Printer third(false, SelectedPrinter{L"N", L""}); }
+    {
+        Printer third(false, SelectedPrinter{L"N", L""});
+    }
     EXPECT_EQ(Capture(base + ending), ResetAndInitialize() + "\xAA");
     EXPECT_EQ(Capture(base + "-2" + ending), ResetAndInitialize() + "\xBB");
     EXPECT_EQ(Capture(base + "-3" + ending), "not the printer's");
     EXPECT_EQ(Capture(base + "-4" + ending), ResetAndInitialize());
     // The next second starts again without a number.
     time_.Advance(1000);
-    { Printer later(false, SelectedPrinter{L"N", L""}); }
+    {
+        Printer later(false, SelectedPrinter{L"N", L""});
+    }
     EXPECT_EQ(Capture("2025-07-03-14-05-10_N_ReceiveCommand.bin"), ResetAndInitialize());
 
     // A name that fits only without its number (here the file system's 255
     // bytes of a name come before the 260 characters of a path).
     const std::wstring longest(255 - 20 - 19, L'n');
-    { Printer fits(false, SelectedPrinter{longest, L""}); }
+    {
+        Printer fits(false, SelectedPrinter{longest, L""});
+    }
     ExpectFailure<YenoRuntimeException>(
-        [&] { Printer numbered(false, SelectedPrinter{longest, L""}); }, 12,
-        "YenoCommunication::Printer::Open", 267,
+        [&] {
+            Printer numbered(false, SelectedPrinter{longest, L""});
+        },
+        12, "YenoCommunication::Printer::Open", 267,
         "The file name or path is too long.\r\n YenoCommunication::Printer::Open(267)");
 }
 
@@ -177,11 +189,16 @@ TEST_F(SimulatedPrinterTest, CaptureFileStaysInTheCurrentFolderWhateverTheName)
         {L"..model", "..model_ReceiveCommand.bin"},
     };
     for (const Case& c : cases) {
-        { Printer printer(true, c.name.c_str()); }
+        {
+            Printer printer(true, c.name.c_str());
+        }
         EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() / c.file)) << c.file;
     }
-    { Printer timed(true, SelectedPrinter{L"../up", L""}); }
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() / (TimeStamp + ".._up_ReceiveCommand.bin")));
+    {
+        Printer timed(true, SelectedPrinter{L"../up", L""});
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() /
+                                                 (TimeStamp + ".._up_ReceiveCommand.bin")));
     // Nothing but the files above was made, here or in the folder above.
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
@@ -189,7 +206,8 @@ TEST_F(SimulatedPrinterTest, CaptureFileStaysInTheCurrentFolderWhateverTheName)
         ++files;
     }
     EXPECT_EQ(files, std::size(cases) + 1);
-    EXPECT_FALSE(std::filesystem::exists(folder_.Path().parent_path() / "escape_ReceiveCommand.bin"));
+    EXPECT_FALSE(
+        std::filesystem::exists(folder_.Path().parent_path() / "escape_ReceiveCommand.bin"));
     EXPECT_FALSE(std::filesystem::exists(folder_.Path().parent_path() / "up_ReceiveCommand.bin"));
 }
 
@@ -197,8 +215,11 @@ TEST_F(SimulatedPrinterTest, CaptureFileNameOfMaxPathCharactersIsRefused)
 {
     // The name, its NUL included, must fit in 260 wide characters.
     const std::wstring longest(200, L'n');
-    { Printer fits(true, longest.c_str()); }
-    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / (std::string(200, 'n') + "_ReceiveCommand.bin")));
+    {
+        Printer fits(true, longest.c_str());
+    }
+    EXPECT_TRUE(
+        std::filesystem::exists(folder_.Path() / (std::string(200, 'n') + "_ReceiveCommand.bin")));
 
     const std::wstring tooLong(260 - 19, L'n');
     ExpectFailure<YenoRuntimeException>(
@@ -208,8 +229,10 @@ TEST_F(SimulatedPrinterTest, CaptureFileNameOfMaxPathCharactersIsRefused)
         "YenoCommunication::Printer::Open(190)");
     const std::wstring tooLongTimed(260 - 20 - 19, L'n');
     ExpectFailure<YenoRuntimeException>(
-        [&] { Printer printer(true, SelectedPrinter{tooLongTimed, L""}); }, 12,
-        "YenoCommunication::Printer::Open", 267,
+        [&] {
+            Printer printer(true, SelectedPrinter{tooLongTimed, L""});
+        },
+        12, "YenoCommunication::Printer::Open", 267,
         "The file name or path is too long.\r\n YenoCommunication::Printer::Open(267)");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
                             std::filesystem::directory_iterator()),
@@ -298,7 +321,7 @@ TEST_F(SimulatedPrinterTest, CidFileGivesTheLowEightBitsOfEachNumber)
     {
         const char* contents; // nullptr: no file
         int count;
-        Bytes bytes;          // expected, when `failure` is 0
+        Bytes bytes; // expected, when `failure` is 0
         int failureLine;
     };
     const Case cases[] = {

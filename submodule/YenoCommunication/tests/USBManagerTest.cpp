@@ -7,8 +7,8 @@
 #include "PrinterTestSupport.h"
 #include "TestSupport/PtyPrinter.h"
 #include "TestSupport/UsbFixture.h"
-#include "YenoPlatform/PlatformControl.h"
 #include "YenoCommunication/USBManager.h"
+#include "YenoPlatform/PlatformControl.h"
 
 namespace {
 

@@ -78,7 +78,8 @@ TEST(USBPrinterListTest, WalksHubsBehindHubsAndListsDevicesWithTheirStrings)
     EXPECT_EQ(records[1].interfaceCount, 1);
     EXPECT_EQ(records[1].bcdDevice, 0x0123);
     // A composite maker printer is listed with its printer interface.
-    EXPECT_EQ(records[2].devicePath, L"\\\\?\\usb#vid_04a1&pid_0102&mi_01#1-1.4.1:1.1#" + PrinterClass);
+    EXPECT_EQ(records[2].devicePath,
+              L"\\\\?\\usb#vid_04a1&pid_0102&mi_01#1-1.4.1:1.1#" + PrinterClass);
     EXPECT_EQ(records[2].interfaceCount, 3);
 }
 

@@ -15,9 +15,15 @@ namespace TestSupport {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes BytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
-inline void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+inline void Append(Bytes& out, const Bytes& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 inline Bytes LittleEndian32(std::uint32_t value)
 {
@@ -79,7 +85,10 @@ public:
     std::vector<DWORD> Pauses() const { return time_.Pauses(); }
 
     // Everything in the capture file.
-    std::string Capture() const { return TemporaryFolder::Read(folder_ / "simulated_ReceiveCommand.bin"); }
+    std::string Capture() const
+    {
+        return TemporaryFolder::Read(folder_ / "simulated_ReceiveCommand.bin");
+    }
 
     // The bytes sent since the last call (the first call: since the
     // construction commands).
@@ -93,10 +102,7 @@ public:
 
     // True when no prepared reply is left: the next read is the default one.
     // Takes a reply off the queue when there is one.
-    bool RepliesUsedUp()
-    {
-        return printer_->ReceiveData() == Bytes{0x03, 0x00, 0x01, 0x01, 0x04};
-    }
+    bool RepliesUsedUp() { return printer_->ReceiveData() == Bytes{0x03, 0x00, 0x01, 0x01, 0x04}; }
 
 private:
     TemporaryFolder folder_;

@@ -30,7 +30,8 @@ inline const std::wstring& WriteInputFile(const std::string& bytes)
 // Runs `read`. A reader's own exception E with one of `codes` is an expected
 // outcome; any other code aborts, and any other exception escapes, so that
 // the fuzzer reports both as faults.
-template <typename E, typename Read> void ExpectOnlyCodes(std::initializer_list<int> codes, Read read)
+template <typename E, typename Read>
+void ExpectOnlyCodes(std::initializer_list<int> codes, Read read)
 {
     try {
         read();

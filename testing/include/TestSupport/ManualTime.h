@@ -52,7 +52,10 @@ public:
     ManualTime& operator=(const ManualTime&) = delete;
 
     // Each reading of either clock from now on moves time on by this much.
-    void StepEachReading(ULONGLONG milliseconds) { stepTicks_ = milliseconds * TicksPerMillisecond; }
+    void StepEachReading(ULONGLONG milliseconds)
+    {
+        stepTicks_ = milliseconds * TicksPerMillisecond;
+    }
     void Advance(ULONGLONG milliseconds) { elapsed_ += milliseconds * TicksPerMillisecond; }
     // Sets the system clock forward (or back, for a negative value) without
     // any time passing: the tick count stays where it is.

@@ -44,10 +44,10 @@ public:
                     const std::array<std::uint8_t, 8>& guard)
         : model_(model), guard_(guard), flash_(FlashSize, 0xFF), printer_(node)
     {
-        printer_.AddRequestHandler([this](std::span<const std::uint8_t> pending,
-                                          std::vector<Bytes>& replies) {
-            return Take(pending, replies);
-        });
+        printer_.AddRequestHandler(
+            [this](std::span<const std::uint8_t> pending, std::vector<Bytes>& replies) {
+                return Take(pending, replies);
+            });
     }
     PtyFlashPrinter(const PtyFlashPrinter&) = delete;
     PtyFlashPrinter& operator=(const PtyFlashPrinter&) = delete;
@@ -104,7 +104,8 @@ public:
 private:
     static std::uint32_t Address(std::span<const std::uint8_t> data)
     {
-        return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+        return data[0] | (data[1] << 8) | (data[2] << 16) |
+               (static_cast<std::uint32_t>(data[3]) << 24);
     }
 
     static Bytes MemoryReply(std::uint32_t address, std::span<const std::uint8_t> bytes)
@@ -149,7 +150,8 @@ private:
 
     // One factory packet at the front: ESC, class, m0, length, m1, m2, code,
     // its complement, the code rotated right, data.
-    std::optional<std::size_t> Take(std::span<const std::uint8_t> pending, std::vector<Bytes>& replies)
+    std::optional<std::size_t> Take(std::span<const std::uint8_t> pending,
+                                    std::vector<Bytes>& replies)
     {
         if (pending.empty() || pending[0] != 0x1B) return std::nullopt;
         if (pending.size() < 2) return 0;
@@ -219,7 +221,8 @@ class UsbFlashPrinter
 public:
     static constexpr const wchar_t* Product = L"Model-X";
 
-    UsbFlashPrinter(const std::array<std::uint8_t, 3>& model, const std::array<std::uint8_t, 8>& guard)
+    UsbFlashPrinter(const std::array<std::uint8_t, 3>& model,
+                    const std::array<std::uint8_t, 8>& guard)
     {
         usb_.AddDevice(usb_.AddRootHub(1, 4), 1, MakerPrinterSpec("Model-X", 0x1100));
         stand_ = std::make_unique<PtyFlashPrinter>(usb_.LpNode(0), model, guard);

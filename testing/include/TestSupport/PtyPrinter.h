@@ -43,11 +43,10 @@ public:
     // Returns std::nullopt when this is not a request the handler knows, 0
     // when it is but more bytes must come first, or the number of bytes the
     // request took (the handler then appends its replies, if any).
-    using RequestHandler =
-        std::function<std::optional<std::size_t>(std::span<const std::uint8_t> pending,
-                                                  std::vector<Bytes>& replies)>;
+    using RequestHandler = std::function<std::optional<std::size_t>(
+        std::span<const std::uint8_t> pending, std::vector<Bytes>& replies)>;
 
-    static constexpr std::uint8_t StatusHeader[10] = {'@', 'B', 'D', 'C', ' ',
+    static constexpr std::uint8_t StatusHeader[10] = {'@', 'B', 'D', 'C',  ' ',
                                                       'S', 'T', '2', '\r', '\n'};
 
     // "@BDC ST2\r\n", the payload, 3B 0C.
@@ -250,7 +249,8 @@ private:
             if (fds[0].revents & POLLIN) {
                 const ssize_t count = read(master_, chunk.data(), chunk.size());
                 if (count > 0) {
-                    Take(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(count)));
+                    Take(std::span<const std::uint8_t>(chunk.data(),
+                                                       static_cast<std::size_t>(count)));
                 }
             }
 
@@ -309,7 +309,8 @@ private:
         std::vector<Bytes> replies;
         std::size_t front = 0;
         while (front < pending_.size()) {
-            const std::span<const std::uint8_t> rest(pending_.data() + front, pending_.size() - front);
+            const std::span<const std::uint8_t> rest(pending_.data() + front,
+                                                     pending_.size() - front);
             std::size_t taken = 0;
             bool incomplete = false;
             for (const RequestHandler& handler : handlers) {

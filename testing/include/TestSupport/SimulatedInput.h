@@ -58,9 +58,8 @@ public:
     {
         std::unique_lock lock(state_->mutex);
         const long target = state_->pauses[milliseconds] + count;
-        return state_->changed.wait_for(lock, std::chrono::seconds(20), [&] {
-            return state_->pauses[milliseconds] >= target;
-        });
+        return state_->changed.wait_for(lock, std::chrono::seconds(20),
+                                        [&] { return state_->pauses[milliseconds] >= target; });
     }
 
     long Pauses(DWORD milliseconds)

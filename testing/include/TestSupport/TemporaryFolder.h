@@ -17,7 +17,8 @@ class TemporaryFolder
 public:
     TemporaryFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "yeno-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "yeno-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -56,6 +57,9 @@ private:
 };
 
 // The path as wide text (test paths are ASCII).
-inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+inline std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 } // namespace TestSupport

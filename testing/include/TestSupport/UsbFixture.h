@@ -56,8 +56,8 @@ class UsbFixture
 {
 public:
     UsbFixture()
-        : sysfs_(folder_ / "sys"), dev_(folder_ / "dev"),
-          sysfsVariable_("YENO_SYSFS_ROOT", sysfs_), devVariable_("YENO_DEV_ROOT", dev_)
+        : sysfs_(folder_ / "sys"), dev_(folder_ / "dev"), sysfsVariable_("YENO_SYSFS_ROOT", sysfs_),
+          devVariable_("YENO_DEV_ROOT", dev_)
     {
         std::filesystem::create_directories(DevicesFolder());
         std::filesystem::create_directories(dev_ + "/usb");
@@ -115,7 +115,10 @@ public:
         return TemporaryFolder::Read(DevicesFolder() + "/" + entry + "/" + attribute);
     }
 
-    void Remove(const std::string& entry) { std::filesystem::remove_all(DevicesFolder() + "/" + entry); }
+    void Remove(const std::string& entry)
+    {
+        std::filesystem::remove_all(DevicesFolder() + "/" + entry);
+    }
 
     // The node that the usblp driver would make for lpN.
     std::string LpNode(int number) const { return dev_ + "/usb/lp" + std::to_string(number); }
@@ -205,14 +208,16 @@ private:
         if (spec.serial) folder_.Write(base + "serial", *spec.serial + "\n");
         for (std::size_t i = 0; i < spec.interfaces.size(); ++i) {
             const auto& interface = spec.interfaces[i];
-            const std::string entry = "sys/bus/usb/devices/" + name + ":1." + std::to_string(i) + "/";
+            const std::string entry =
+                "sys/bus/usb/devices/" + name + ":1." + std::to_string(i) + "/";
             folder_.Write(entry + "bInterfaceClass", Hex2(interface.interfaceClass) + "\n");
             folder_.Write(entry + "bInterfaceNumber", Hex2(static_cast<unsigned>(i)) + "\n");
             if (interface.lpNumber) {
-                std::filesystem::create_directories(folder_ / (entry + "usbmisc/lp" +
-                                                               std::to_string(*interface.lpNumber)));
+                std::filesystem::create_directories(
+                    folder_ / (entry + "usbmisc/lp" + std::to_string(*interface.lpNumber)));
             }
-            if (interface.ieee1284Id) folder_.Write(entry + "ieee1284_id", *interface.ieee1284Id + "\n");
+            if (interface.ieee1284Id)
+                folder_.Write(entry + "ieee1284_id", *interface.ieee1284Id + "\n");
         }
     }
 

@@ -29,13 +29,13 @@
 #include "RunLogs.h"
 #include "RunTool.h"
 #include "RunningTool.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "Tarvo7DRIMNative/RegurationResource.h"
-#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "Simulation/ModelChart.h"
 #include "Simulation/PrintFiles.h"
 #include "Simulation/RegulationImage.h"
 #include "Simulation/TextLines.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
+#include "Tarvo7DRIMNative/RegurationResource.h"
+#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "TestSupport/ProcessScopes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "win32/File.h"
@@ -102,8 +102,7 @@ FlashTraffic DecodeFlashTraffic(const std::string& capture)
         }
         i += length;
     }
-    for (const auto& [address, ignored] : pending)
-        traffic.unread.push_back(address);
+    for (const auto& [address, ignored] : pending) traffic.unread.push_back(address);
     return traffic;
 }
 
@@ -112,8 +111,7 @@ Bytes FlashAt(const FlashTraffic& traffic, std::uint32_t address, std::size_t si
     Bytes out;
     for (std::size_t k = 0; k < size; ++k) {
         const auto found = traffic.flash.find(address + static_cast<std::uint32_t>(k));
-        if (found == traffic.flash.end())
-            return out;
+        if (found == traffic.flash.end()) return out;
         out.push_back(found->second);
     }
     return out;
@@ -149,8 +147,7 @@ Expected ExpectedFor(const std::map<int, double>& heads, std::pair<int, int> fid
     // the values.
     std::ifstream own(folder / "offline/cid_from_hid.txt");
     Bytes block;
-    for (int value; own >> value;)
-        block.push_back(static_cast<std::uint8_t>(value));
+    for (int value; own >> value;) block.push_back(static_cast<std::uint8_t>(value));
     EXPECT_EQ(block.size(), 236u);
     block.resize(236);
     const Bytes cidFromHid(block.begin() + 20, block.end());
@@ -267,8 +264,7 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
         << outcome.out;
     ASSERT_FALSE(namedCaptures.empty()) << outcome.out;
     EXPECT_EQ(namedCaptures.back(), fs::absolute(capture).lexically_normal().string());
-    for (const auto& named : namedCaptures)
-        EXPECT_TRUE(fs::exists(named)) << named;
+    for (const auto& named : namedCaptures) EXPECT_TRUE(fs::exists(named)) << named;
 
     // The measurements kept before the writing are the pages of the logs.
     const std::regex keptLine("\n  (/[^ \n]+_T-1_(Lab|Spectrum)[0-3]\\.txt)");
@@ -276,8 +272,7 @@ TEST(CalibrateOfflineTest, TheWrittenColourIdIsWhatTheModelAndTheRegulationGiveF
     for (auto it = std::sregex_iterator(outcome.out.begin(), outcome.out.end(), keptLine);
          it != std::sregex_iterator(); ++it) {
         const fs::path file = std::string((*it)[1]);
-        if (file.parent_path() != run)
-            continue;
+        if (file.parent_path() != run) continue;
         ++kept;
         EXPECT_EQ(TestSupport::TemporaryFolder::Read(file.string()),
                   TestSupport::TemporaryFolder::Read(
@@ -340,8 +335,7 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
     EXPECT_TRUE(fs::is_empty(run / "log"));
     // Nothing reached the printer's flash.
     for (const auto& entry : fs::directory_iterator(run)) {
-        if (entry.path().filename().string().find("_ReceiveCommand") == std::string::npos)
-            continue;
+        if (entry.path().filename().string().find("_ReceiveCommand") == std::string::npos) continue;
         EXPECT_EQ(
             DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(entry.path().string())).writes,
             0);
@@ -365,8 +359,7 @@ TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFi
     std::uintmax_t pages = 0;
     int writingCaptures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(probe)) {
-        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log")
-            continue;
+        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log") continue;
         if (entry.path().filename().string().find("_ReceiveCommand") != std::string::npos &&
             DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(entry.path().string())).writes >
                 0) {
@@ -492,8 +485,7 @@ TEST_P(CalibrateRefusalTest, SaysWhyAndExitsNonZero)
 {
     const Refusal& refusal = GetParam();
     TestSupport::TemporaryFolder folder;
-    if (!refusal.settings.empty())
-        folder.Write("settings.ini", refusal.settings);
+    if (!refusal.settings.empty()) folder.Write("settings.ini", refusal.settings);
     folder.Write("a-file", "");
     std::vector<std::string> arguments;
     for (const auto& argument : refusal.arguments) {
@@ -593,8 +585,7 @@ std::string RegulationBytes(std::size_t skippedKey = static_cast<std::size_t>(-1
     const std::size_t table = image.AddTable(Simulation::RegulationImage::RowIndexTable());
     const auto keys = Simulation::RegulationImage::CidKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k != skippedKey)
-            image.AddEntry(keys[k], table);
+        if (k != skippedKey) image.AddEntry(keys[k], table);
     }
     const auto bytes = image.Bytes();
     return std::string(bytes.begin(), bytes.end());
@@ -648,15 +639,13 @@ TEST_P(CalibratePreflightTest, NamesTheProblemAndPrintsNothing)
     TestSupport::TemporaryFolder folder;
     MakePrinterFolder(folder.Path());
     spoiled.spoil(folder.Path());
-    if (spoiled.needsPermissions)
-        CalibrateTest::GiveToUnprivilegedUser(folder.Path());
+    if (spoiled.needsPermissions) CalibrateTest::GiveToUnprivilegedUser(folder.Path());
     std::vector<std::string> arguments = {"--serial", "S"};
     arguments.insert(arguments.end(), spoiled.arguments.begin(), spoiled.arguments.end());
     const auto outcome = spoiled.needsPermissions
                              ? CalibrateTest::RunToolUnprivileged(folder.Path(), arguments)
                              : RunTool(folder.Path(), arguments);
-    if (spoiled.needsPermissions)
-        fs::permissions(folder.Path() / "log", fs::perms::owner_all);
+    if (spoiled.needsPermissions) fs::permissions(folder.Path() / "log", fs::perms::owner_all);
     EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     EXPECT_TRUE(std::regex_search(
         outcome.err, std::regex("^yeno-calibrate: the run can not start; nothing was printed:\n")))
@@ -818,8 +807,7 @@ int StripsNamed(const std::string& note)
         return std::stoi(found[1]);
     if (std::regex_search(note, found, std::regex("^  \\(page [0-3]: strips 1 to ([0-9]+) of")))
         return std::stoi(found[1]);
-    if (std::regex_search(note, std::regex("^  \\(page [0-3]: strip 1 of")))
-        return 1;
+    if (std::regex_search(note, std::regex("^  \\(page [0-3]: strip 1 of"))) return 1;
     if (std::regex_search(note,
                           std::regex("^  \\(page [0-3]: none of its [0-9]+ strips; empty\\)$")))
         return 0;
@@ -833,8 +821,7 @@ TEST_P(CalibrateInterruptTest, SaysWhereItStoppedAndExitsWithTheSignalsStatus)
     const fs::path run = folder.Path() / "run";
     RunningTool tool(folder.Path(), {"--offline", run.string()});
     ASSERT_TRUE(tool.ReadUntil(interruption.after));
-    if (interruption.closeOutput)
-        tool.CloseOutput();
+    if (interruption.closeOutput) tool.CloseOutput();
     tool.Interrupt(interruption.signal);
     const Outcome outcome = tool.Finish();
     EXPECT_EQ(outcome.status, 128 + interruption.signal) << outcome.out << outcome.err;

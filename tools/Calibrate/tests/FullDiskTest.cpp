@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using CalibrateTest::MountTmpfs;
 using CalibrateTest::RunInMountNamespace;
-using TestSupport::TemporaryFolder;
 using Simulation::TextLines;
+using TestSupport::TemporaryFolder;
 
 std::string Read(const fs::path& file)
 {
@@ -136,8 +136,7 @@ TEST(CalibrateFullDiskTest, WhatADiskDidNotTakeIsNamedAndNeverReportedWritten)
         EXPECT_EQ(err.find(name), std::string::npos) << name;
         for (const auto& entry : fs::directory_iterator(logs)) {
             const std::string log = entry.path().filename().string();
-            if (!log.ends_with(kind))
-                continue;
+            if (!log.ends_with(kind)) continue;
             ++measuredLogs;
             const auto found = named.find(log);
             if (found == named.end()) {

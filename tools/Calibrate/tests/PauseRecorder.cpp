@@ -19,8 +19,7 @@ struct PauseRecorder
     PauseRecorder()
     {
         const char* path = std::getenv("YENO_PAUSE_LOG");
-        if (path == nullptr)
-            return;
+        if (path == nullptr) return;
         std::FILE* file = std::fopen(path, "w");
         if (file == nullptr) {
             std::fprintf(stderr, "pause recorder: can not write %s\n", path);

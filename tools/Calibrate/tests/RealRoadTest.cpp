@@ -27,15 +27,15 @@
 #include "ModelReport/ModelReport.h"
 #include "RunLogs.h"
 #include "RunTool.h"
-#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
-#include "Tarvo7DRIMNative/RegurationResource.h"
-#include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
-#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "Simulation/ChartLayout.h"
 #include "Simulation/ModelChart.h"
 #include "Simulation/PrintFiles.h"
 #include "Simulation/RegulationImage.h"
 #include "Simulation/TextLines.h"
+#include "Tarvo7CalibrationNativeLib/Tarvo7WeightTable.h"
+#include "Tarvo7DRIMNative/RegurationResource.h"
+#include "Tarvo7DRIMNative/Tarvo7CheckScanData.h"
+#include "Tarvo7DRIMNative/Tarvo7DRIMManagerNative.h"
 #include "TestSupport/PtyFlashPrinter.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/UsbFixture.h"
@@ -47,9 +47,9 @@ using Bytes = std::vector<std::uint8_t>;
 using Calibrate::LogLineValues;
 using CalibrateTest::Outcome;
 using CalibrationNativeLib::Tarvo7FACommand;
+using Simulation::TextLines;
 using TestSupport::PtyFlashPrinter;
 using TestSupport::PtyPrinter;
-using Simulation::TextLines;
 
 constexpr const char* Serial = "RR-1";
 constexpr std::uint32_t CidAddress = PtyFlashPrinter::CidAddress;
@@ -103,8 +103,7 @@ std::string SanitizerRuntimes()
             const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
             const std::string name = fs::path(path).filename().string();
             for (const char* runtime : {"libasan.so", "libtsan.so", "libubsan.so", "liblsan.so"}) {
-                if (name.rfind(runtime, 0) == 0)
-                    *static_cast<std::string*>(data) += path + " ";
+                if (name.rfind(runtime, 0) == 0) *static_cast<std::string*>(data) += path + " ";
             }
             return 0;
         },
@@ -238,7 +237,7 @@ protected:
         const char* sheetFolders[2] = {"resource/prnFile/011_RNX1", "resource/prnFile/012_RNX5"};
         for (int sheet = 0; sheet < 2; ++sheet) {
             Simulation::MakePrintFileFolder((work_ / sheetFolders[sheet]).string(), 14,
-                                          SheetFileSize[sheet]);
+                                            SheetFileSize[sheet]);
             for (int file = 0; file < 14; ++file) {
                 const Bytes bytes = Simulation::PrintFileBytes(file, SheetFileSize[sheet]);
                 sheetJob_[sheet].insert(sheetJob_[sheet].end(), bytes.begin(), bytes.end());
@@ -286,8 +285,7 @@ protected:
             }
         }
         std::sort(kept.begin(), kept.end());
-        if (kept.size() != 8)
-            return "(" + std::to_string(kept.size()) + " measurement files)";
+        if (kept.size() != 8) return "(" + std::to_string(kept.size()) + " measurement files)";
         const std::string stem = kept[0].substr(0, kept[0].rfind("_Lab0.txt"));
         std::string text = "  the measurements are kept in:\n";
         for (const char* page : {"0", "1", "2", "3"}) {
@@ -306,8 +304,7 @@ protected:
                               SanitizerRuntimes() + YENO_PAUSE_RECORDER "' YENO_PAUSE_LOG='" +
                               (folder_ / "pauses.txt") + "' " + FakeSdk::ScriptVariable + "='" +
                               (folder_ / "session.txt") + "' '" YENO_CALIBRATE_TOOL "'";
-        for (const auto& argument : arguments)
-            command += " '" + argument + "'";
+        for (const auto& argument : arguments) command += " '" + argument + "'";
         return CalibrateTest::RunCommand(command, folder_.Path());
     }
 
@@ -355,8 +352,7 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // in name order.
     const Bytes received = stand_->Pty().Received();
     Bytes nozzleCheck = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x28, 0x52, 0x08, 0x00, 0x00};
-    for (std::uint8_t byte : Text("REMOTE1LD"))
-        nozzleCheck.push_back(byte);
+    for (std::uint8_t byte : Text("REMOTE1LD")) nozzleCheck.push_back(byte);
     for (std::uint8_t byte :
          Bytes{0, 0, 'N', 'C', 2, 0, 0, 0, 'L', 'D', 0, 0, 0x1B, 0, 0, 0, 0x1B, 0x40, 0x0C}) {
         nozzleCheck.push_back(byte);
@@ -472,8 +468,7 @@ TEST_P(RealRoadTest, WritesIntoThePrinterWhatTheModelMakesOfTheScannedChart)
     // second after each of the 76 passes, half a second after each chart
     // sheet and after the colour ID, and the printer's polls of 100 ms.
     std::map<int, int> pauses;
-    for (const auto& line : TextLines(folder_.Path() / "pauses.txt"))
-        ++pauses[std::stoi(line)];
+    for (const auto& line : TextLines(folder_.Path() / "pauses.txt")) ++pauses[std::stoi(line)];
     EXPECT_EQ(pauses[5000], 1);
     EXPECT_EQ(pauses[1000], 76);
     EXPECT_EQ(pauses[500], 3);
@@ -506,8 +501,7 @@ TEST_P(RealRoadTest, ARefusedWritingSaysWhetherTheModelOrThePrinterRefusedIt)
     // The printer stores one byte of the new head correction wrongly, so that
     // the verifying read refuses the writing after the colour ID went in.
     for (const auto& entry : fs::directory_iterator(work_)) {
-        if (entry.path().extension() == ".txt")
-            fs::remove(entry.path());
+        if (entry.path().extension() == ".txt") fs::remove(entry.path());
     }
     Scan(MeasuredChart());
     stand_->Pty().ClearReceived();

@@ -112,8 +112,7 @@ TEST(StripScanTest, PagesFollowEachOtherAndTheLastEndsTheChart)
             ASSERT_EQ(scan.Strip(), strip);
             const Steps steps = TakeStrip(scan);
             ++strips;
-            if (strip + 1 == Calibrate::StripsOfPage[page])
-                lastSteps.push_back(steps);
+            if (strip + 1 == Calibrate::StripsOfPage[page]) lastSteps.push_back(steps);
         }
     }
     EXPECT_EQ(strips, 38);
@@ -163,8 +162,7 @@ TEST(InstrumentWatchdogTest, SilenceWhileWaitingIsReportedAndTheThreadEndsWithTh
         Calibrate::InstrumentWatchdog watchdog(
             std::chrono::milliseconds(1), [] { return true; },
             [&] {
-                if (calls++ == 0)
-                    silence.set_value();
+                if (calls++ == 0) silence.set_value();
             });
         EXPECT_EQ(silence.get_future().wait_for(std::chrono::seconds(60)),
                   std::future_status::ready);

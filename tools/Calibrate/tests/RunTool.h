@@ -36,8 +36,7 @@ inline std::string ProgramCommand(const std::vector<std::string>& arguments,
     std::filesystem::create_directories(empty);
     std::string command = "env -u DISPLAY YENO_SYSFS_ROOT='" + empty.string() +
                           "' YENO_DEV_ROOT='" + empty.string() + "' '" YENO_CALIBRATE_TOOL "'";
-    for (const auto& argument : arguments)
-        command += " '" + argument + "'";
+    for (const auto& argument : arguments) command += " '" + argument + "'";
     return command;
 }
 
@@ -75,11 +74,9 @@ inline bool RunningAsRoot()
 // std::system gives it.
 inline int RunShellUnprivileged(const std::string& command)
 {
-    if (!RunningAsRoot())
-        return std::system(command.c_str());
+    if (!RunningAsRoot()) return std::system(command.c_str());
     const pid_t child = fork();
-    if (child < 0)
-        return -1;
+    if (child < 0) return -1;
     if (child == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup) != 0 ||
             setuid(UnprivilegedUser) != 0)
@@ -98,8 +95,7 @@ inline int RunShellUnprivileged(const std::string& command)
 // Anyone but root has it so already.
 inline void GiveToUnprivilegedUser(const std::filesystem::path& folder)
 {
-    if (!RunningAsRoot())
-        return;
+    if (!RunningAsRoot()) return;
     auto give = [](const std::filesystem::path& path) {
         if (lchown(path.c_str(), UnprivilegedUser, UnprivilegedGroup) != 0)
             throw std::system_error(errno, std::generic_category(), "lchown " + path.string());
@@ -134,8 +130,7 @@ inline Outcome RunTool(const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments,
                        std::filesystem::path records = {})
 {
-    if (records.empty())
-        records = folder;
+    if (records.empty()) records = folder;
     return RunCommand(ToolCommand(folder, arguments, records), records);
 }
 
@@ -146,8 +141,7 @@ inline Outcome RunToolUnprivileged(const std::filesystem::path& folder,
                                    const std::vector<std::string>& arguments,
                                    std::filesystem::path records = {})
 {
-    if (records.empty())
-        records = folder;
+    if (records.empty()) records = folder;
     return RunCommand(ToolCommand(folder, arguments, records), records, true);
 }
 

@@ -30,8 +30,7 @@ public:
     {
         const std::string command = ToolCommand(folder, arguments) + " 2> stderr.txt < /dev/null";
         int ends[2];
-        if (pipe(ends) != 0)
-            throw std::runtime_error("no pipe");
+        if (pipe(ends) != 0) throw std::runtime_error("no pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
@@ -43,8 +42,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
         out_ = ends[0];
-        if (spawned != 0)
-            throw std::runtime_error("can not start the program");
+        if (spawned != 0) throw std::runtime_error("can not start the program");
     }
     ~RunningTool()
     {
@@ -52,8 +50,7 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (out_ >= 0)
-            close(out_);
+        if (out_ >= 0) close(out_);
     }
     RunningTool(const RunningTool&) = delete;
     RunningTool& operator=(const RunningTool&) = delete;
@@ -62,8 +59,7 @@ public:
     bool ReadUntil(const std::string& text)
     {
         while (output_.find(text) == std::string::npos) {
-            if (!ReadMore())
-                return false;
+            if (!ReadMore()) return false;
         }
         return true;
     }
@@ -103,12 +99,10 @@ public:
 private:
     bool ReadMore()
     {
-        if (out_ < 0)
-            return false;
+        if (out_ < 0) return false;
         char buffer[4096];
         const ssize_t got = read(out_, buffer, sizeof buffer);
-        if (got <= 0)
-            return false;
+        if (got <= 0) return false;
         output_.append(buffer, static_cast<std::size_t>(got));
         return true;
     }

@@ -43,8 +43,7 @@ using TestSupport::TemporaryFolder;
 std::map<std::string, std::string> Tree(const fs::path& folder)
 {
     std::map<std::string, std::string> tree;
-    if (!fs::exists(folder))
-        return tree;
+    if (!fs::exists(folder)) return tree;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = fs::relative(entry.path(), folder).string();
         tree[name] = entry.is_directory() ? "/" : TemporaryFolder::Read(entry.path().string());
@@ -319,8 +318,7 @@ TEST(CaptureFilesTest, InTheOrderTheyWereMadeWithTheNumberOnTheName)
         "2027-01-01-10-00-01_P_ReceiveCommand-3.bin",
         "2027-01-01-10-00-01_P_ReceiveCommand.txt",
     };
-    for (const char* name : names)
-        folder.Write(name, "");
+    for (const char* name : names) folder.Write(name, "");
     std::vector<std::string> ordered;
     for (const auto& path : Calibrate::CaptureFilesInOrder(folder.Path()))
         ordered.push_back(path.filename().string());
@@ -444,8 +442,7 @@ TEST(CalibrateWorkingFolderTest, OfflineRunsKeepTheUsersFilesAndEveryCapture)
     folder.Write("run/settings.ini", edited);
     Simulation::RegulationImage passing;
     const std::size_t table = passing.AddTable(Simulation::RegulationImage::RowIndexTable());
-    for (const auto& key : Simulation::RegulationImage::CidKeys())
-        passing.AddEntry(key, table);
+    for (const auto& key : Simulation::RegulationImage::CidKeys()) passing.AddEntry(key, table);
     const auto bytes = passing.Bytes();
     const std::string regulation(bytes.begin(), bytes.end());
     folder.Write("run/resource/regulation.bin", regulation);

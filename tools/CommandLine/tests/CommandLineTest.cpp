@@ -37,8 +37,7 @@ TEST_P(CommandLineTest, TakesTheWordsInOrderUntilTheFirstMessage)
     const Reading& reading = GetParam();
     std::vector<char*> argv = {const_cast<char*>("program")};
     std::vector<std::string> words = reading.words;
-    for (auto& word : words)
-        argv.push_back(word.data());
+    for (auto& word : words) argv.push_back(word.data());
     const CommandLine::Grammar grammar{{"--force"}, {"--size"}, reading.operands};
     std::vector<std::string> taken;
     const std::string message = CommandLine::Read(
@@ -73,8 +72,7 @@ struct Options
 
 std::string TakeOperand(const CommandLine::Word& word, Options& options)
 {
-    if (word.option == "--help")
-        return {};
+    if (word.option == "--help") return {};
     options.operand = word.value;
     return word.value == "bad" ? "refused" : "";
 }
@@ -97,8 +95,7 @@ TEST(CommandLineReadIntoTest, AsksWhatTheLineLacksAfterTheWords)
     for (const auto& [words, message] : cases) {
         std::vector<std::string> kept = words;
         std::vector<char*> argv = {const_cast<char*>("program")};
-        for (auto& word : kept)
-            argv.push_back(word.data());
+        for (auto& word : kept) argv.push_back(word.data());
         Options options;
         EXPECT_EQ(CommandLine::ReadInto(options, static_cast<int>(argv.size()), argv.data(),
                                         grammar, TakeOperand, LacksOperand),

@@ -22,12 +22,10 @@ std::vector<std::size_t> LastWordEnds(const std::string& line, int count)
     std::size_t at = line.size();
     while (static_cast<int>(ends.size()) < count) {
         at = line.find_last_not_of(' ', at == 0 ? 0 : at - 1);
-        if (at == std::string::npos)
-            break;
+        if (at == std::string::npos) break;
         ends.insert(ends.begin(), at);
         at = line.find_last_of(' ', at);
-        if (at == std::string::npos)
-            break;
+        if (at == std::string::npos) break;
     }
     return ends;
 }

@@ -13,7 +13,9 @@ namespace System::ComponentModel {
 class YENO_API PropertyChangedEventArgs : public Object
 {
 public:
-    explicit PropertyChangedEventArgs(String propertyName) : propertyName_(std::move(propertyName)) {}
+    explicit PropertyChangedEventArgs(String propertyName) : propertyName_(std::move(propertyName))
+    {
+    }
     const String& PropertyName() const { return propertyName_; }
 
 private:
@@ -21,7 +23,8 @@ private:
 };
 
 // PropertyChangedEventHandler(sender, e).
-using PropertyChangedEventHandler = Delegate<void(Ref<Object> sender, Ref<PropertyChangedEventArgs> e)>;
+using PropertyChangedEventHandler =
+    Delegate<void(Ref<Object> sender, Ref<PropertyChangedEventArgs> e)>;
 
 // INotifyPropertyChanged: the event that a class raises when one of its
 // properties changes.

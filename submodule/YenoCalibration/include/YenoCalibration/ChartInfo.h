@@ -38,8 +38,7 @@ public:
     // Page p holds the positions [PageBegin[p], PageBegin[p + 1]).
     static constexpr std::array<int, PageCount + 1> PageBegin = [] {
         std::array<int, PageCount + 1> begin{};
-        for (int page = 0; page < PageCount; ++page)
-            begin[page + 1] = begin[page] + PageRows[page];
+        for (int page = 0; page < PageCount; ++page) begin[page + 1] = begin[page] + PageRows[page];
         return begin;
     }();
     static constexpr int PositionCount = PageBegin[PageCount];

@@ -31,11 +31,10 @@ inline constexpr int I1_TRISTIMULUS_VALUES = 3;
 extern "C" {
 // The handler that the library calls from a thread of its own: device,
 // event code and the context given at registration.
-using I1_DeviceEventHandler = void (*)(I1_DeviceHandle device, std::int32_t event,
-                                       void* context);
+using I1_DeviceEventHandler = void (*)(I1_DeviceHandle device, std::int32_t event, void* context);
 
-using I1_GetOptionFunc = I1_ResultType (*)(I1_DeviceHandle device, const char* key,
-                                           char* buffer, std::int32_t* bufferSize);
+using I1_GetOptionFunc = I1_ResultType (*)(I1_DeviceHandle device, const char* key, char* buffer,
+                                           std::int32_t* bufferSize);
 using I1_SetOptionFunc = I1_ResultType (*)(I1_DeviceHandle device, const char* key,
                                            const char* value);
 using I1_CalibrateFunc = I1_ResultType (*)(I1_DeviceHandle device);
@@ -58,8 +57,7 @@ using I1_GetNumberOfAvailableSamplesFunc = std::int32_t (*)(I1_DeviceHandle devi
 using I1_GetSpectrumFunc = I1_ResultType (*)(I1_DeviceHandle device, float* spectrum,
                                              std::int32_t index);
 using I1_GetDensitiesFunc = I1_ResultType (*)(I1_DeviceHandle device, float* densities,
-                                              std::int32_t* autoDensityIndex,
-                                              std::int32_t index);
+                                              std::int32_t* autoDensityIndex, std::int32_t index);
 using I1_GetDensityFunc = I1_ResultType (*)(I1_DeviceHandle device, float* density,
                                             std::int32_t index);
 using I1_SetSubstrateFunc = I1_ResultType (*)(I1_DeviceHandle device,

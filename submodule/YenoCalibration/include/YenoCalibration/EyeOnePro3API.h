@@ -32,23 +32,24 @@ extern "C" {
 // The handler that the library calls from a thread of its own: device,
 // event code and the context given at registration.
 using I1PRO3_DeviceEventHandler = void (*)(I1PRO3_DeviceHandle device, std::int32_t event,
-                                       void* context);
+                                           void* context);
 
 using I1PRO3_GetOptionFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, const char* key,
-                                           char* buffer, std::int32_t* bufferSize);
+                                                   char* buffer, std::int32_t* bufferSize);
 using I1PRO3_SetOptionFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, const char* key,
-                                           const char* value);
+                                                   const char* value);
 using I1PRO3_CalibrateFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device);
 using I1PRO3_TriggerMeasurementFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device);
 // Writes 3 floats of the sample `index` (from 0) in the colour space that
 // the option "ColorSpaceDescription.Type" names.
-using I1PRO3_GetTriStimulusFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, float* tristimulus,
-                                                std::int32_t index);
+using I1PRO3_GetTriStimulusFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device,
+                                                        float* tristimulus, std::int32_t index);
 using I1PRO3_GetGlobalOptionFunc = I1PRO3_ResultType (*)(const char* key, char* buffer,
-                                                 std::int32_t* bufferSize);
+                                                         std::int32_t* bufferSize);
 using I1PRO3_SetGlobalOptionFunc = I1PRO3_ResultType (*)(const char* key, const char* value);
 // Points *devices at an array of *count handles owned by the library.
-using I1PRO3_GetDevicesFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle** devices, std::int32_t* count);
+using I1PRO3_GetDevicesFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle** devices,
+                                                    std::int32_t* count);
 using I1PRO3_CloseDeviceFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device);
 using I1PRO3_OpenDeviceFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device);
 // 0 never opened, 1 closed, 3 open.
@@ -56,17 +57,17 @@ using I1PRO3_GetConnectionStatusFunc = std::int32_t (*)(I1PRO3_DeviceHandle devi
 using I1PRO3_GetNumberOfAvailableSamplesFunc = std::int32_t (*)(I1PRO3_DeviceHandle device);
 // Writes 36 floats of the sample `index`.
 using I1PRO3_GetSpectrumFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, float* spectrum,
-                                             std::int32_t index);
+                                                     std::int32_t index);
 using I1PRO3_GetDensitiesFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, float* densities,
-                                              std::int32_t* autoDensityIndex,
-                                              std::int32_t index);
+                                                      std::int32_t* autoDensityIndex,
+                                                      std::int32_t index);
 using I1PRO3_GetDensityFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device, float* density,
-                                            std::int32_t index);
+                                                    std::int32_t index);
 using I1PRO3_SetSubstrateFunc = I1PRO3_ResultType (*)(I1PRO3_DeviceHandle device,
-                                              const float* substrateSpectrum);
+                                                      const float* substrateSpectrum);
 // Returns the handler it was given.
-using I1PRO3_RegisterDeviceEventHandlerFunc = I1PRO3_DeviceEventHandler (*)(I1PRO3_DeviceEventHandler handler,
-                                                                    void* context);
+using I1PRO3_RegisterDeviceEventHandlerFunc =
+    I1PRO3_DeviceEventHandler (*)(I1PRO3_DeviceEventHandler handler, void* context);
 }
 
 // The seventeen functions of the i1Pro 3 library, in the order in which they

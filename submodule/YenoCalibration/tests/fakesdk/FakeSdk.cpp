@@ -33,7 +33,10 @@ FAKE_SDK_EXPORT Result FAKE_SDK_NAME(SetOption)(Handle, const char* key, const c
 #endif
 
 #ifndef FAKE_SDK_OMIT_Calibrate
-FAKE_SDK_EXPORT Result FAKE_SDK_NAME(Calibrate)(Handle) { return Library::Call("Calibrate", ""); }
+FAKE_SDK_EXPORT Result FAKE_SDK_NAME(Calibrate)(Handle)
+{
+    return Library::Call("Calibrate", "");
+}
 #endif
 
 #ifndef FAKE_SDK_OMIT_TriggerMeasurement

@@ -253,8 +253,14 @@ void SetDevices(std::int32_t result, std::int32_t count, const std::vector<void*
     state.handles = handles;
 }
 
-void* FirstHandle() { return &firstDevice; }
-void* SecondHandle() { return &secondDevice; }
+void* FirstHandle()
+{
+    return &firstDevice;
+}
+void* SecondHandle()
+{
+    return &secondDevice;
+}
 
 void SetSampleCount(std::int32_t count)
 {

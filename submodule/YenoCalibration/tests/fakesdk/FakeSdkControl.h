@@ -31,7 +31,8 @@ FAKE_SDK_API void Reset();
 // The result of the function (named without prefix, e.g. "TriggerMeasurement")
 // from now on; queued results come first, one per call.
 FAKE_SDK_API void SetResult(const std::string& function, std::int32_t result);
-FAKE_SDK_API void QueueResults(const std::string& function, const std::vector<std::int32_t>& results);
+FAKE_SDK_API void QueueResults(const std::string& function,
+                               const std::vector<std::int32_t>& results);
 
 // The option table. A key not in it makes GetOption answer 1. Queued reads of
 // a key are answered first, one per read. A write of a failing key answers 1.
@@ -43,7 +44,8 @@ FAKE_SDK_API std::string Option(const std::string& key);
 
 // What GetDevices answers: its result, the count, and the handles of the
 // list (no handles: the list pointer is left null).
-FAKE_SDK_API void SetDevices(std::int32_t result, std::int32_t count, const std::vector<void*>& handles);
+FAKE_SDK_API void SetDevices(std::int32_t result, std::int32_t count,
+                             const std::vector<void*>& handles);
 // The handle the fake instrument hands out by default, and a second one.
 FAKE_SDK_API void* FirstHandle();
 FAKE_SDK_API void* SecondHandle();

@@ -39,9 +39,9 @@ inline const Simulation::ChartMeasurement& Chart()
         Simulation::ChartPrinter::Spectrum flat;
         flat.fill(1.0 / 36);
         return Simulation::ChartPrinter(std::vector<Simulation::ChartPrinter::Spectrum>(12, flat),
-                                      [](const Simulation::PatchKind& kind, int duty) {
-                                          return 1.0 - duty / (300.0 + 10 * kind.head);
-                                      })
+                                        [](const Simulation::PatchKind& kind, int duty) {
+                                            return 1.0 - duty / (300.0 + 10 * kind.head);
+                                        })
             .Measure();
     }();
     return chart;

@@ -108,7 +108,8 @@ public:
         // Entries are never removed, so an iterator stays valid; only the
         // step to the next entry reads what an addition writes.
         std::unique_lock lock(state->mutex);
-        for (auto it = state->listeners.begin(); state->alive && it != state->listeners.end(); ++it) {
+        for (auto it = state->listeners.begin(); state->alive && it != state->listeners.end();
+             ++it) {
             Listener keepAlive = *it;
             lock.unlock();
             keepAlive->Run(argument);

@@ -17,8 +17,7 @@ template <typename Integer> constexpr Integer TruncateToInteger(double value)
     // 2^31 or 2^63, exact in a double. The lower bound excludes -2^63 itself
     // for 64 bits, whose conversion gives the same most negative value.
     constexpr double limit = -static_cast<double>(std::numeric_limits<Integer>::min());
-    if (!(value > -limit - 1.0 && value < limit))
-        return std::numeric_limits<Integer>::min();
+    if (!(value > -limit - 1.0 && value < limit)) return std::numeric_limits<Integer>::min();
     return static_cast<Integer>(value);
 }
 

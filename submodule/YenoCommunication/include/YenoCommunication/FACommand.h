@@ -28,7 +28,7 @@ class FACommand
 {
 public:
     // The header of every read reply.
-    static constexpr std::array<std::uint8_t, 12> ReplyHeader = {'@', 'B', 'D', 'C', ' ', 'P',
+    static constexpr std::array<std::uint8_t, 12> ReplyHeader = {'@', 'B',  'D',  'C', ' ', 'P',
                                                                  'S', '\r', '\n', 'E', 'E', ':'};
 
     explicit FACommand(const std::shared_ptr<Printer>& printer);

@@ -19,7 +19,8 @@ public:
     // A key already present throws ArgumentException.
     void Add(Key key, Value value)
     {
-        if (Find(key) != nullptr) throw ArgumentException(String(u"An item with the same key has already been added."));
+        if (Find(key) != nullptr)
+            throw ArgumentException(String(u"An item with the same key has already been added."));
         entries_.emplace_back(std::move(key), std::move(value));
     }
     bool ContainsKey(const Key& key) const { return Find(key) != nullptr; }
@@ -28,7 +29,8 @@ public:
     const Value& operator[](const Key& key) const
     {
         const Value* value = Find(key);
-        if (value == nullptr) throw Exception(String(u"The given key was not present in the dictionary."));
+        if (value == nullptr)
+            throw Exception(String(u"The given key was not present in the dictionary."));
         return *value;
     }
     auto begin() const { return entries_.begin(); }

@@ -29,7 +29,8 @@ public:
 private:
     std::size_t Checked(int index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) throw ArgumentOutOfRangeException();
+        if (index < 0 || static_cast<std::size_t>(index) >= items_.size())
+            throw ArgumentOutOfRangeException();
         return static_cast<std::size_t>(index);
     }
 

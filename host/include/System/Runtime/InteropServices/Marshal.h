@@ -59,7 +59,9 @@ public:
             if (held == target) return pool.entries_[i];
             if (!held && free == Size) free = i;
         }
-        if (free == Size) throw InvalidOperationException(String(u"No native entry point is free for another delegate."));
+        if (free == Size)
+            throw InvalidOperationException(
+                String(u"No native entry point is free for another delegate."));
         pool.slots_[free] = target;
         return pool.entries_[free];
     }
@@ -87,7 +89,8 @@ private:
         if (target) target->Invoke(arguments...);
     }
 
-    template <std::size_t... Indices> static std::array<Pointer, Size> MakeEntries(std::index_sequence<Indices...>)
+    template <std::size_t... Indices>
+    static std::array<Pointer, Size> MakeEntries(std::index_sequence<Indices...>)
     {
         return {&Entry<Indices>...};
     }

@@ -15,7 +15,8 @@
 namespace System::Windows::Interop {
 
 // HwndSourceHook(hwnd, msg, wParam, lParam, handled) returning the result.
-using HwndSourceHook = Delegate<IntPtr(IntPtr hwnd, int msg, IntPtr wParam, IntPtr lParam, bool& handled)>;
+using HwndSourceHook =
+    Delegate<IntPtr(IntPtr hwnd, int msg, IntPtr wParam, IntPtr lParam, bool& handled)>;
 
 // WindowInteropHelper: the handle of a window.
 class YENO_API WindowInteropHelper

@@ -20,7 +20,10 @@ struct YENO_API Color
     std::uint8_t B = 0;
 
     // An opaque colour.
-    static Color FromRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color{255, r, g, b}; }
+    static Color FromRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        return Color{255, r, g, b};
+    }
     friend bool operator==(const Color&, const Color&) = default;
 };
 
@@ -35,7 +38,9 @@ public:
 protected:
     void WritePreamble() const
     {
-        if (IsFrozen()) throw InvalidOperationException(String(u"Cannot set a property on object because it is in a read-only state."));
+        if (IsFrozen())
+            throw InvalidOperationException(
+                String(u"Cannot set a property on object because it is in a read-only state."));
     }
 
 private:
