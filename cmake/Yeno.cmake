@@ -44,12 +44,15 @@ function(yeno_discover_tests executable label)
 endfunction()
 
 # A component's static library from the given sources, with the headers
-# under its include/ as its file set HEADERS.
-#   yeno_library(<name> SOURCES <files...> HEADERS <files...> [DEPENDS <targets...>])
+# under its include/ as its file set HEADERS. Its code is built as the
+# deliverables take it, whose objects they are: symbols hidden, inline
+# functions too, unless a class or function is marked YENO_API. VISIBLE
+# keeps every symbol visible, for a component that a deliverable exports
+# whole (PUBLIC).
+#   yeno_library(<name> SOURCES <files...> HEADERS <files...> [DEPENDS <targets...>] [VISIBLE])
 function(yeno_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
-  # Full paths: the deliverables and the installation take these lists
-  # from other folders.
+  cmake_parse_arguments(ARG "VISIBLE" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
+  # Full paths: the installation takes these lists from other folders.
   foreach(list SOURCES HEADERS)
     set(full)
     foreach(file ${ARG_${list}})
@@ -60,6 +63,9 @@ function(yeno_library name)
   endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
   set_property(TARGET ${name} PROPERTY YENO_COMPONENT TRUE)
+  if(NOT ARG_VISIBLE)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include
                                 FILES ${ARG_HEADERS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
@@ -123,13 +129,18 @@ function(yeno_component_checks name)
 endfunction()
 
 # A component folder that is one library: all of src/*.cpp, with the headers
-# of include/, and its checks.
-#   yeno_component(<name> [DEPENDS <targets...>] [TEST_DEPENDS <targets...>] [THREADS])
+# of include/, and its checks. VISIBLE as for yeno_library.
+#   yeno_component(<name> [DEPENDS <targets...>] [TEST_DEPENDS <targets...>] [THREADS] [VISIBLE])
 function(yeno_component name)
-  cmake_parse_arguments(ARG "THREADS" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;VISIBLE" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
-  yeno_library(${name} SOURCES ${sources} HEADERS ${headers} DEPENDS ${ARG_DEPENDS})
+  if(ARG_VISIBLE)
+    set(visible VISIBLE)
+  else()
+    set(visible)
+  endif()
+  yeno_library(${name} SOURCES ${sources} HEADERS ${headers} DEPENDS ${ARG_DEPENDS} ${visible})
   if(ARG_THREADS)
     set(threads THREADS)
   else()
@@ -138,36 +149,53 @@ function(yeno_component name)
   yeno_component_checks(${name} LIBRARIES ${name} TEST_DEPENDS ${ARG_TEST_DEPENDS} ${threads})
 endfunction()
 
-# A deliverable: one shared library built again from the sources of the
-# given components, so each deliverable carries its own copy of what it
-# needs, with the same layouts. Their symbols are hidden; only classes marked
-# YENO_API (the host-facing classes and the host types) are exported.
-# PUBLIC components are exported whole: the platform layer stands for the
-# operating system, of which a process has one copy for every library. Their
-# objects are the component's own, which are built with the same flags.
+# A deliverable: one shared library linked from the objects of the given
+# components, so each deliverable carries its own copy of what it needs, with
+# the same layouts, and no source is compiled twice. Their symbols are
+# hidden (the components are built so); only classes marked YENO_API (the
+# host-facing classes and the host types) are exported. PUBLIC components
+# are exported whole: the platform layer stands for the operating system, of
+# which a process has one copy for every library; they are built VISIBLE.
+# EXCLUDE names source files whose objects the deliverable leaves out.
 #   yeno_deliverable(<name> COMPONENTS <targets...> [PUBLIC <targets...>]
 #                    [EXCLUDE <file names...>] [LINK <libraries...>])
 function(yeno_deliverable name)
   cmake_parse_arguments(ARG "" "" "COMPONENTS;PUBLIC;EXCLUDE;LINK" ${ARGN})
   add_library(${name} SHARED)
+  # The objects are C++; the library compiles nothing of its own.
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  # An object is <source file name>.<extension> in the component's object folder.
+  set(excluded)
+  foreach(source_name ${ARG_EXCLUDE})
+    string(REPLACE "." "\\." source_name ${source_name})
+    list(APPEND excluded ${source_name})
+  endforeach()
+  list(JOIN excluded "|" excluded)
+  set(excluded_found)
   set(links)
   foreach(component ${ARG_PUBLIC} ${ARG_COMPONENTS})
-    get_target_property(component_dir ${component} SOURCE_DIR)
-    if(component IN_LIST ARG_PUBLIC)
-      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${component}>)
-    else()
-      get_target_property(component_sources ${component} SOURCES)
-      foreach(source ${component_sources})
-        get_filename_component(source_name ${source} NAME)
-        if(NOT source_name IN_LIST ARG_EXCLUDE)
-          target_sources(${name} PRIVATE ${source})
-        endif()
-      endforeach()
+    get_target_property(visibility ${component} CXX_VISIBILITY_PRESET)
+    if(component IN_LIST ARG_PUBLIC AND visibility STREQUAL "hidden")
+      message(FATAL_ERROR "${name} exports ${component} whole: declare it VISIBLE")
+    elseif(NOT component IN_LIST ARG_PUBLIC AND NOT visibility STREQUAL "hidden")
+      message(FATAL_ERROR "${name} would export all of ${component}: build it with hidden symbols")
     endif()
-    target_include_directories(${name} PRIVATE ${component_dir}/include ${component_dir}/src)
+    get_target_property(component_sources ${component} SOURCES)
+    foreach(source ${component_sources})
+      get_filename_component(source_name ${source} NAME)
+      if(source_name IN_LIST ARG_EXCLUDE)
+        list(APPEND excluded_found ${source_name})
+      endif()
+    endforeach()
+    if(excluded)
+      target_sources(${name} PRIVATE
+                     "$<FILTER:$<TARGET_OBJECTS:${component}>,EXCLUDE,/(${excluded})\\.[^/]+$>")
+    else()
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${component}>)
+    endif()
     get_target_property(component_links ${component} LINK_LIBRARIES)
     foreach(link ${component_links})
-      # Other components come in as sources or through the libraries in LINK.
+      # Other components come in as objects or through the libraries in LINK.
       set(is_component FALSE)
       if(TARGET ${link})
         get_target_property(is_component ${link} YENO_COMPONENT)
@@ -177,14 +205,16 @@ function(yeno_deliverable name)
       endif()
     endforeach()
   endforeach()
+  foreach(source_name ${ARG_EXCLUDE})
+    if(NOT source_name IN_LIST excluded_found)
+      message(FATAL_ERROR "${name} leaves out ${source_name}, which none of its components builds")
+    endif()
+  endforeach()
   list(REMOVE_DUPLICATES links)
-  target_compile_options(${name} PRIVATE ${YENO_WARNINGS})
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   # Packaged as lib<name>.so.<version> with the soname lib<name>.so.<major>:
   # a host links against the major version it was built with.
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
                                            SOVERSION ${PROJECT_VERSION_MAJOR})
-  target_compile_definitions(${name} PRIVATE YENO_BUILDING_DELIVERABLE)
   target_link_options(${name} PRIVATE "LINKER:--no-undefined")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} ${links})
 endfunction()
