@@ -5,6 +5,7 @@
 
 #include "Preflight.h"
 #include "ReportText.h"
+#include "RunReport.h"
 #include "YenoCommonNative/DateTime.h"
 #include "YenoPlatform/NativePath.h"
 
@@ -89,6 +90,12 @@ void HostRun::Fail(const std::string& message)
     report_.EndLine();
     report_.Complain("yeno-calibrate: %s failed: %s\n", doing_, message.c_str());
     report_.Complain("%s", KeepTakenStrips().c_str());
+    // Offline the printer is its capture files: one that the failed step
+    // began (cut short by a full disk, say) is named with the others.
+    if (options_.offline) {
+        captures_.Record(std::string("what ") + doing_ + " sent before it failed");
+        if (!captures_.Captures().empty()) PrintCaptures(report_, captures_);
+    }
     state_ = State::Failed;
     application_->Shutdown();
 }

@@ -389,6 +389,49 @@ TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFi
         << outcome.err;
 }
 
+// Offline, a print that the disk does not take fails the run, and the capture
+// it began is named with the others, never left without a word.
+TEST(CalibrateOfflineTest, AFullDiskWhilePrintingNamesTheCaptureThatWasBegun)
+{
+    TestSupport::TemporaryFolder folder;
+    const fs::path probe = folder.Path() / "probe";
+    Outcome outcome = RunTool(folder.Path(), {"--offline", probe.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    // What a run writes before the first chart sheet: the offline folder and
+    // the nozzle check's capture, in whole pages of a tmpfs.
+    const auto page = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+    const auto captures = Calibrate::CaptureFilesInOrder(probe);
+    ASSERT_EQ(captures.size(), 4u);
+    std::uintmax_t pages = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(probe)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log" ||
+            name.find("_OFFLINE_") != std::string::npos ||
+            (name.find("_ReceiveCommand") != std::string::npos && entry.path() != captures[0]))
+            continue;
+        pages += (entry.file_size() + page - 1) / page;
+    }
+
+    const fs::path disk = folder.Path() / "disk";
+    fs::create_directories(disk);
+    const std::string run =
+        ToolCommand(disk, {"--offline", (disk / "run").string()}, folder.Path());
+    outcome = CalibrateTest::RunInMountNamespace(
+        CalibrateTest::MountTmpfs(disk, std::to_string((pages + 2) * page)) + run, folder.Path());
+    ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_TRUE(
+        std::regex_search(outcome.err, std::regex("^yeno-calibrate: printing chart sheet 1 failed: "
+                                                  "Can not write to USB port")))
+        << outcome.err;
+    EXPECT_TRUE(std::regex_search(
+        outcome.out,
+        std::regex("what the simulated printer received:\n"
+                   "  /[^\n]+_ReceiveCommand\\.bin  \\(the nozzle check\\)\n"
+                   "  /[^\n]+_ReceiveCommand\\.bin  \\(what printing chart sheet 1 sent before "
+                   "it failed\\)\n")))
+        << outcome.out;
+}
+
 // Measurements never replace a file: a name of the set that is taken moves
 // the whole set to the next name, and the file that stood is untouched.
 TEST(CalibrateMeasurementsTest, ATakenNameMovesTheWholeSetOn)
