@@ -342,40 +342,55 @@ TEST(CalibrateOfflineTest, ARefusedColourIdKeepsTheMeasurementsAndSaysWhy)
     }
 }
 
-// Offline the printer is a capture file in the working folder. When the disk
-// fills while the writing goes into it, the report gives the system's reason
-// and says that a local file could not be written, not that a printer
-// refused. The disk is a tmpfs in a mount namespace of the run's own, which
-// an unprivileged user can make too, with room for what a whole run keeps
-// before the writing and two pages more.
-TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFile)
+// Runs an offline calibration in `folder`, then runs it again on a disk with
+// room for the files of the first run that `counts` names, outside log/,
+// and two pages more: the disk is a tmpfs in a mount namespace of the run's
+// own, which an unprivileged user can make too, and a tmpfs counts whole
+// pages of file data, nothing for folders. The outcome of the second run.
+Outcome RunOnADiskThatTakes(const TestSupport::TemporaryFolder& folder,
+                            const std::function<bool(const fs::path&)>& counts)
 {
-    TestSupport::TemporaryFolder folder;
     const fs::path probe = folder.Path() / "probe";
-    Outcome outcome = RunTool(folder.Path(), {"--offline", probe.string()});
-    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-    // A tmpfs counts whole pages of file data, and nothing for folders.
+    const Outcome first = RunTool(folder.Path(), {"--offline", probe.string()});
+    EXPECT_EQ(first.status, 0) << first.out << first.err;
     const auto page = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
     std::uintmax_t pages = 0;
-    int writingCaptures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(probe)) {
-        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log") continue;
-        if (entry.path().filename().string().find("_ReceiveCommand") != std::string::npos &&
-            DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(entry.path().string())).writes >
-                0) {
-            ++writingCaptures;
+        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log" ||
+            !counts(entry.path()))
             continue;
-        }
         pages += (entry.file_size() + page - 1) / page;
     }
-    ASSERT_EQ(writingCaptures, 1);
-
     const fs::path disk = folder.Path() / "disk";
     fs::create_directories(disk);
     const std::string run =
         ToolCommand(disk, {"--offline", (disk / "run").string()}, folder.Path());
-    outcome = CalibrateTest::RunInMountNamespace(
+    return CalibrateTest::RunInMountNamespace(
         CalibrateTest::MountTmpfs(disk, std::to_string((pages + 2) * page)) + run, folder.Path());
+}
+
+bool IsCapture(const fs::path& file)
+{
+    return file.filename().string().find("_ReceiveCommand") != std::string::npos;
+}
+
+// Offline the printer is a capture file in the working folder. When the disk
+// fills while the writing goes into it, the report gives the system's reason
+// and says that a local file could not be written, not that a printer
+// refused. The disk has room for what a whole run keeps before the writing.
+TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFile)
+{
+    TestSupport::TemporaryFolder folder;
+    int writingCaptures = 0;
+    const Outcome outcome = RunOnADiskThatTakes(folder, [&](const fs::path& file) {
+        if (IsCapture(file) &&
+            DecodeFlashTraffic(TestSupport::TemporaryFolder::Read(file.string())).writes > 0) {
+            ++writingCaptures;
+            return false;
+        }
+        return true;
+    });
+    ASSERT_EQ(writingCaptures, 1);
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     EXPECT_TRUE(std::regex_search(
         outcome.err,
@@ -390,34 +405,19 @@ TEST(CalibrateOfflineTest, AFullDiskWhileTheCaptureIsWrittenSaysItIsTheCaptureFi
 }
 
 // Offline, a print that the disk does not take fails the run, and the capture
-// it began is named with the others, never left without a word.
+// it began is named with the others, never left without a word. The disk has
+// room for what a run writes before the first chart sheet: the offline
+// folder and the nozzle check's capture.
 TEST(CalibrateOfflineTest, AFullDiskWhilePrintingNamesTheCaptureThatWasBegun)
 {
     TestSupport::TemporaryFolder folder;
-    const fs::path probe = folder.Path() / "probe";
-    Outcome outcome = RunTool(folder.Path(), {"--offline", probe.string()});
-    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-    // What a run writes before the first chart sheet: the offline folder and
-    // the nozzle check's capture, in whole pages of a tmpfs.
-    const auto page = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
-    const auto captures = Calibrate::CaptureFilesInOrder(probe);
+    std::vector<fs::path> captures;
+    const Outcome outcome = RunOnADiskThatTakes(folder, [&](const fs::path& file) {
+        if (captures.empty()) captures = Calibrate::CaptureFilesInOrder(folder.Path() / "probe");
+        if (IsCapture(file)) return !captures.empty() && file == captures[0];
+        return file.filename().string().find("_OFFLINE_") == std::string::npos;
+    });
     ASSERT_EQ(captures.size(), 4u);
-    std::uintmax_t pages = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(probe)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || entry.path().parent_path() == probe / "log" ||
-            name.find("_OFFLINE_") != std::string::npos ||
-            (name.find("_ReceiveCommand") != std::string::npos && entry.path() != captures[0]))
-            continue;
-        pages += (entry.file_size() + page - 1) / page;
-    }
-
-    const fs::path disk = folder.Path() / "disk";
-    fs::create_directories(disk);
-    const std::string run =
-        ToolCommand(disk, {"--offline", (disk / "run").string()}, folder.Path());
-    outcome = CalibrateTest::RunInMountNamespace(
-        CalibrateTest::MountTmpfs(disk, std::to_string((pages + 2) * page)) + run, folder.Path());
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     EXPECT_TRUE(
         std::regex_search(outcome.err, std::regex("^yeno-calibrate: printing chart sheet 1 failed: "
